@@ -1,0 +1,23 @@
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import react from "@vitejs/plugin-react";
+import { defineConfig } from "vite";
+
+const repoRoot = fileURLToPath(new URL(".", import.meta.url));
+// The program version lives in one file at the top of the repository.
+const appVersion = readFileSync(new URL("./VERSION", import.meta.url), "utf8").trim();
+
+export default defineConfig({
+  root: "web",
+  publicDir: "public",
+  plugins: [react()],
+  define: {
+    __APP_VERSION__: JSON.stringify(appVersion),
+  },
+  build: {
+    outDir: process.env.VITALOOM_WEB_OUT ?? `${repoRoot}build/web`,
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    chunkSizeWarningLimit: 4096,
+  },
+});
