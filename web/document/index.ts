@@ -1,0 +1,7 @@
+// The document layer's public surface.
+export * from "./resume-model";
+export * from "./normalize";
+export * from "./serialize";
+export * from "./file-names";
+export * from "./texts";
+export * from "./white-space";

@@ -1,0 +1,193 @@
+// Interface languages and the editor's two text tables. One language value picks the
+// interface texts and the content (sample, prompt, template captions). Both languages
+// must carry the same keys: each table is typed by one interface for both.
+
+export type Lang = "zh" | "en";
+
+export const defaultLang: Lang = "zh";
+
+/** The language selector's entries, in order; labels read the same in both languages. */
+export const languages: readonly { readonly code: Lang; readonly label: string }[] = [
+  { code: "zh", label: "中文" },
+  { code: "en", label: "English" },
+];
+
+export interface WorkspaceTexts {
+  tabTemplates: string;
+  templatePlaceholder: string;
+  themePlaceholder: string;
+  loadSample: string;
+  manualEdit: string;
+  exportPdf: string;
+  saving: string;
+  saved: string;
+  save: string;
+  openResume: string;
+  unsavedResumePath: string;
+  aiSectionTitle: string;
+  copyPrompt: string;
+  promptCopied: string;
+  aiSectionDesc: string;
+  copyJson: string;
+  pasteJson: string;
+  wordWrap: string;
+  jsonAriaLabel: string;
+  splitterAriaLabel: string;
+  manualEditTitle: string;
+  closeManualEdit: string;
+  jsonParseError: string;
+  clipboardEmpty: string;
+  pasteJsonFailed: string;
+  localSaveFailed: string;
+  localOpenFailed: string;
+  resumeSavedTitle: string;
+  resumeOpenedTitle: string;
+  pdfSavedTitle: string;
+  openFile: string;
+  openFolder: string;
+}
+
+export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = {
+  zh: {
+    tabTemplates: "模板",
+    templatePlaceholder: "模板",
+    themePlaceholder: "配色",
+    loadSample: "加载示例",
+    manualEdit: "手动编辑",
+    exportPdf: "导出 PDF",
+    saving: "保存中...",
+    saved: "已保存",
+    save: "保存",
+    openResume: "打开",
+    unsavedResumePath: "未保存到文件",
+    aiSectionTitle: "使用任意 AI 整理简历",
+    copyPrompt: "复制提示词",
+    promptCopied: "已复制",
+    aiSectionDesc:
+      "将提示词和简历内容 (文字，word文档，pdf文档) 发送到任意 AI 软件，如Chatgpt, Gemini, 豆包，Kimi等，再把返回的 JSON 粘贴到下方编辑器即可。",
+    copyJson: "复制 JSON",
+    pasteJson: "粘贴 JSON",
+    wordWrap: "自动换行",
+    jsonAriaLabel: "简历 JSON",
+    splitterAriaLabel: "调整左侧栏宽度",
+    manualEditTitle: "手动简历编辑",
+    closeManualEdit: "关闭手动简历编辑",
+    jsonParseError: "JSON 格式错误",
+    clipboardEmpty: "剪贴板为空",
+    pasteJsonFailed: "粘贴 JSON 失败",
+    localSaveFailed: "本地保存失败",
+    localOpenFailed: "打开简历失败",
+    resumeSavedTitle: "简历保存成功",
+    resumeOpenedTitle: "简历已打开",
+    pdfSavedTitle: "PDF 保存成功",
+    openFile: "打开文件",
+    openFolder: "打开文件夹",
+  },
+  en: {
+    tabTemplates: "Templates",
+    templatePlaceholder: "Template",
+    themePlaceholder: "Theme",
+    loadSample: "Load Sample",
+    manualEdit: "Manual Edit",
+    exportPdf: "Export PDF",
+    saving: "Saving...",
+    saved: "Saved",
+    save: "Save",
+    openResume: "Open",
+    unsavedResumePath: "Not saved to a file",
+    aiSectionTitle: "Organize Resume with Any AI",
+    copyPrompt: "Copy Prompt",
+    promptCopied: "Copied",
+    aiSectionDesc:
+      "Send the prompt and your resume content (text, Word, or PDF) to any AI tool such as ChatGPT, Gemini, Doubao or Kimi, then paste the returned JSON into the editor below.",
+    copyJson: "Copy JSON",
+    pasteJson: "Paste JSON",
+    wordWrap: "Word Wrap",
+    jsonAriaLabel: "Resume JSON",
+    splitterAriaLabel: "Resize left panel",
+    manualEditTitle: "Manual Resume Edit",
+    closeManualEdit: "Close manual resume edit",
+    jsonParseError: "Invalid JSON format",
+    clipboardEmpty: "Clipboard is empty",
+    pasteJsonFailed: "Failed to paste JSON",
+    localSaveFailed: "Local save failed",
+    localOpenFailed: "Failed to open resume",
+    resumeSavedTitle: "Resume saved successfully",
+    resumeOpenedTitle: "Resume opened",
+    pdfSavedTitle: "PDF saved successfully",
+    openFile: "Open File",
+    openFolder: "Open Folder",
+  },
+};
+
+export interface FormEditorTexts {
+  leftSections: string;
+  addLeftSection: string;
+  groupTitle: string;
+  label: string;
+  value: string;
+  icon: string;
+  addItem: string;
+  remove: string;
+  mainSections: string;
+  addMainSection: string;
+  addEntry: string;
+  title: string;
+  subtitle: string;
+  startDate: string;
+  endDate: string;
+  date: string;
+  description: string;
+  collapse: string;
+  expand: string;
+}
+
+export const formEditorTexts: Readonly<Record<Lang, Readonly<FormEditorTexts>>> = {
+  zh: {
+    leftSections: "左侧信息",
+    addLeftSection: "新增左侧分组",
+    groupTitle: "分组标题",
+    label: "标签（可选）",
+    value: "内容",
+    icon: "图标名称",
+    addItem: "新增条目",
+    remove: "删除",
+    mainSections: "主体内容",
+    addMainSection: "新增主体分组",
+    addEntry: "新增条目",
+    title: "标题",
+    subtitle: "副标题",
+    startDate: "开始时间",
+    endDate: "结束时间",
+    date: "时间（单点）",
+    description: "描述（每行一条）",
+    collapse: "折叠",
+    expand: "展开",
+  },
+  en: {
+    leftSections: "Left Sections",
+    addLeftSection: "Add Left Section",
+    groupTitle: "Group Title",
+    label: "Label (optional)",
+    value: "Value",
+    icon: "Icon Name",
+    addItem: "Add Item",
+    remove: "Remove",
+    mainSections: "Main Sections",
+    addMainSection: "Add Main Section",
+    addEntry: "Add Entry",
+    title: "Title",
+    subtitle: "Subtitle",
+    startDate: "Start Date",
+    endDate: "End Date",
+    date: "Date (single)",
+    description: "Description (one line per item)",
+    collapse: "Collapse",
+    expand: "Expand",
+  },
+};
+
+/** An error line: the table text, then ": " and the underlying message when there is one. */
+export function errorLine(text: string, message?: string): string {
+  return message ? `${text}: ${message}` : text;
+}
