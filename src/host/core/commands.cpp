@@ -1,0 +1,56 @@
+#include "core/commands.hpp"
+
+#include <string>
+
+#include "core/arguments.hpp"
+#include "core/file_commands.hpp"
+#include "core/shell_commands.hpp"
+
+namespace vitaloom {
+
+namespace {
+
+Result<Json> null_result(const Status& status) {
+  if (!status) return fail(status.error());
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void register_file_commands(Dispatcher& dispatcher, DesktopShell& shell) {
+  dispatcher.add("read_resume_file", [](const Json& args) -> Result<Json> {
+    const auto path = string_argument(args, "read_resume_file", "path");
+    if (!path) return fail(path.error());
+    auto text = read_resume_file(*path);
+    if (!text) return fail(text.error());
+    return Json(std::move(*text));
+  });
+
+  dispatcher.add("write_resume_file", [](const Json& args) -> Result<Json> {
+    const auto path = string_argument(args, "write_resume_file", "path");
+    if (!path) return fail(path.error());
+    const auto contents = string_argument(args, "write_resume_file", "contents");
+    if (!contents) return fail(contents.error());
+    return null_result(write_resume_file(*path, *contents));
+  });
+
+  dispatcher.add("open_exported_path", [&shell](const Json& args) -> Result<Json> {
+    const auto path = string_argument(args, "open_exported_path", "path");
+    if (!path) return fail(path.error());
+    return null_result(open_exported_path(shell, *path));
+  });
+
+  dispatcher.add("reveal_exported_path", [&shell](const Json& args) -> Result<Json> {
+    const auto path = string_argument(args, "reveal_exported_path", "path");
+    if (!path) return fail(path.error());
+    return null_result(reveal_exported_path(shell, *path));
+  });
+
+  dispatcher.add("open_external_url", [&shell](const Json& args) -> Result<Json> {
+    const auto url = string_argument(args, "open_external_url", "url");
+    if (!url) return fail(url.error());
+    return null_result(open_external_url(shell, *url));
+  });
+}
+
+}  // namespace vitaloom
