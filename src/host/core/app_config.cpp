@@ -1,0 +1,23 @@
+#include "core/app_config.hpp"
+
+#include <string_view>
+
+namespace vitaloom {
+
+LaunchOptions parse_launch_options(int argc, const char* const* argv) {
+  LaunchOptions options;
+  constexpr std::string_view dialog_flag = "--dialog-script=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--automation") {
+      options.automation = true;
+    } else if (argument.starts_with(dialog_flag)) {
+      options.dialog_script = argument.substr(dialog_flag.size());
+    }
+  }
+  // Answering dialogs from a file is a test facility: never outside automation.
+  if (!options.automation) options.dialog_script = {};
+  return options;
+}
+
+}  // namespace vitaloom

@@ -1,0 +1,97 @@
+#include "gtk/app.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/commands.hpp"
+#include "core/dispatch.hpp"
+#include "core/window_services.hpp"
+#include "gtk/gio_shell.hpp"
+#include "gtk/gtk.window.hpp"
+#include "gtk/handles.hpp"
+#include "gtk/wkg.webview.hpp"
+
+namespace vitaloom::gtk {
+
+namespace {
+
+[[noreturn]] void die(const std::string& message) {
+  std::fprintf(stderr, "vitaloom: %s\n", message.c_str());
+  std::exit(EXIT_FAILURE);
+}
+
+// Everything that lives as long as the window.
+struct Session {
+  Dispatcher dispatcher;
+  GioShell shell;
+  std::unique_ptr<GtkMainWindow> window;
+  std::unique_ptr<WebView> web_view;
+};
+
+struct Launch {
+  const AppConfig* config;
+  LaunchOptions options;
+  std::unique_ptr<Session> session;
+};
+
+void activate(GtkApplication* application, gpointer data) {
+  auto* launch = static_cast<Launch*>(data);
+  if (launch->session) return;  // a window exists already
+  const AppConfig& config = *launch->config;
+  auto session = std::make_unique<Session>();
+
+  std::optional<ScriptedDialogs> scripted;
+  if (!launch->options.dialog_script.empty()) {
+    scripted.emplace(std::string(launch->options.dialog_script));
+  }
+  session->window = std::make_unique<GtkMainWindow>(application, config, std::move(scripted));
+  register_file_commands(session->dispatcher, session->shell);
+  register_window_services(session->dispatcher, *session->window);
+
+  session->web_view =
+      std::make_unique<WebView>(config, session->dispatcher, launch->options.automation);
+  WebView* web_view = session->web_view.get();
+  GtkMainWindow* window = session->window.get();
+  web_view->on_fatal_error(&die);
+  web_view->on_close_requested([window] { gtk_widget_destroy(GTK_WIDGET(window->widget())); });
+  web_view->on_button_press([window](const GdkEventButton* event) {
+    window->note_button_press(event);
+  });
+  window->on_resized([web_view] { web_view->emit("resized", nullptr); });
+
+  window->present(web_view->widget());
+  gtk_widget_grab_focus(web_view->widget());
+  web_view->load_entry();
+  launch->session = std::move(session);
+}
+
+}  // namespace
+
+int run_application(const AppConfig& config, const LaunchOptions& options) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    die("cannot open a display. Vitaloom is a desktop application and needs a graphical "
+        "session (set DISPLAY or WAYLAND_DISPLAY, or run it under Xvfb).");
+  }
+  const std::string identifier(config.identity.identifier);
+  g_set_prgname(identifier.c_str());
+  const std::string product(config.identity.product_name);
+  g_set_application_name(product.c_str());
+
+  // Every start is an independent process with its own window.
+  GObjectPtr<GtkApplication> application =
+      adopt(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));
+  Launch launch{&config, options, nullptr};
+  g_signal_connect(application.get(), "activate", G_CALLBACK(activate), &launch);
+
+  // The command line belongs to us (parsed already), not to GApplication.
+  char program[] = "vitaloom";
+  char* arguments[] = {program, nullptr};
+  const int status = g_application_run(G_APPLICATION(application.get()), 1, arguments);
+  launch.session.reset();
+  return status;
+}
+
+}  // namespace vitaloom::gtk

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/app_config.hpp"
+#include "core/dispatch.hpp"
+#include "gtk/compat.hpp"
+#include "gtk/handles.hpp"
+
+namespace vitaloom::gtk {
+
+// The WebKitGTK web view: serves the embedded page from our private origin, carries the
+// request bridge, and keeps the view on that origin.
+class WebView {
+ public:
+  WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation);
+  ~WebView();
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
+
+  [[nodiscard]] GtkWidget* widget() const { return GTK_WIDGET(view_); }
+  [[nodiscard]] WebKitWebView* view() const { return view_; }
+
+  void load_entry();
+
+  // Delivers a host event to the page's listeners.
+  void emit(const std::string& event, const Json& payload);
+
+  // The web engine asked to close the view (a WebDriver session ended, window.close()).
+  void on_close_requested(std::function<void()> handler) { close_requested_ = std::move(handler); }
+  // A fatal failure of the engine: the process cannot go on.
+  void on_fatal_error(std::function<void(const std::string&)> handler) {
+    fatal_error_ = std::move(handler);
+  }
+  // Every button press in the view, before the page sees it.
+  void on_button_press(std::function<void(const GdkEventButton*)> handler) {
+    button_press_ = std::move(handler);
+  }
+
+ private:
+  static void serve_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action,
+                              gpointer self);
+  static void on_close(WebKitWebView* view, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view,
+                                        WebKitWebProcessTerminationReason reason, gpointer self);
+  static gboolean on_button_press_event(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
+                                    gpointer self);
+  static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session,
+                                                  gpointer self);
+
+  [[nodiscard]] bool is_own_origin(const char* uri) const;
+
+  const AppConfig& config_;
+  const Dispatcher& dispatcher_;
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitUserContentManager> content_manager_;
+  WebKitWebView* view_ = nullptr;  // our own strong reference
+  std::function<void()> close_requested_;
+  std::function<void(const std::string&)> fatal_error_;
+  std::function<void(const GdkEventButton*)> button_press_;
+};
+
+}  // namespace vitaloom::gtk
