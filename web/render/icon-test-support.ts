@@ -1,0 +1,16 @@
+// Test support: the glyph tables are build outputs, so tests generate them (a no-op when
+// they are current) and read them from disk instead of fetching.
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import type { IconSetFile, IconSetId } from "./icons";
+
+const repoRoot = fileURLToPath(new URL("../..", import.meta.url));
+
+export function ensureIconTables(): void {
+  execFileSync(process.execPath, ["scripts/generate-icons.mjs"], { cwd: repoRoot });
+}
+
+export async function diskIconSetLoader(set: IconSetId): Promise<IconSetFile> {
+  return JSON.parse(readFileSync(`${repoRoot}web/public/icons/${set}.json`, "utf8")) as IconSetFile;
+}
