@@ -57,9 +57,7 @@ void activate(GtkApplication* application, gpointer data) {
   GtkMainWindow* window = session->window.get();
   web_view->on_fatal_error(&die);
   web_view->on_close_requested([window] { gtk_widget_destroy(GTK_WIDGET(window->widget())); });
-  web_view->on_button_press([window](const GdkEventButton* event) {
-    window->note_button_press(event);
-  });
+  web_view->on_pointer_event([window](const GdkEvent* event) { window->note_pointer(event); });
   window->on_resized([web_view] { web_view->emit("resized", nullptr); });
 
   window->present(web_view->widget());

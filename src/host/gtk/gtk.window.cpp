@@ -59,10 +59,37 @@ void GtkMainWindow::present(GtkWidget* content) {
   gtk_window_present(window_);
 }
 
-void GtkMainWindow::note_button_press(const GdkEventButton* event) {
-  if (event->type != GDK_BUTTON_PRESS) return;
-  last_press_ = Press{static_cast<int>(event->button), static_cast<int>(event->x_root),
-                      static_cast<int>(event->y_root), event->time};
+void GtkMainWindow::note_pointer(const GdkEvent* event) {
+  switch (event->type) {
+    case GDK_BUTTON_PRESS: {
+      const auto& button = event->button;
+      press_ = Press{static_cast<int>(button.button), static_cast<int>(button.x_root),
+                     static_cast<int>(button.y_root), button.time};
+      drag_armed_ = false;
+      break;
+    }
+    case GDK_BUTTON_RELEASE:
+      press_.reset();
+      drag_armed_ = false;
+      break;
+    case GDK_MOTION_NOTIFY: {
+      if (!drag_armed_ || !press_) break;
+      const auto& motion = event->motion;
+      int threshold = 8;
+      g_object_get(gtk_widget_get_settings(GTK_WIDGET(window_)), "gtk-dnd-drag-threshold",
+                   &threshold, nullptr);
+      const int dx = static_cast<int>(motion.x_root) - press_->root_x;
+      const int dy = static_cast<int>(motion.y_root) - press_->root_y;
+      if (dx * dx + dy * dy < threshold * threshold) break;
+      drag_armed_ = false;
+      gtk_window_begin_move_drag(window_, press_->button, press_->root_x, press_->root_y,
+                                 motion.time);
+      press_.reset();
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void GtkMainWindow::on_size_allocate(GtkWidget*, GdkRectangle*, gpointer self) {
@@ -101,10 +128,8 @@ void GtkMainWindow::toggle_maximize_impl() {
 void GtkMainWindow::close_impl() { gtk_window_close(window_); }
 
 void GtkMainWindow::start_drag_impl() {
-  if (!last_press_) return;
-  gtk_window_begin_move_drag(window_, last_press_->button, last_press_->root_x,
-                             last_press_->root_y, last_press_->time);
-  last_press_.reset();
+  // Only a press whose button is still held can turn into a move.
+  drag_armed_ = press_.has_value();
 }
 
 void GtkMainWindow::show_open_dialog_impl(const FileDialogOptions& options,

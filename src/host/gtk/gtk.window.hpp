@@ -25,8 +25,10 @@ class GtkMainWindow final : public NativeWindow {
   // Puts the web view into the window and shows it with the configured state.
   void present(GtkWidget* content);
 
-  // Remembers the pointer press that a drag request refers to.
-  void note_button_press(const GdkEventButton* event);
+  // Follows the pointer so that a drag request can start a move once the pointer leaves
+  // the drag threshold (a quick press and release stays a click, and a double press can
+  // toggle maximised).
+  void note_pointer(const GdkEvent* event);
 
   // Called after every change of the window's size, maximising and restoring included.
   void on_resized(std::function<void()> handler) { resized_ = std::move(handler); }
@@ -58,7 +60,8 @@ class GtkMainWindow final : public NativeWindow {
     int root_y = 0;
     guint32 time = 0;
   };
-  std::optional<Press> last_press_;
+  std::optional<Press> press_;  // the press under way, while its button is held
+  bool drag_armed_ = false;
 };
 
 // The logo's three circles, drawn for the window icon.

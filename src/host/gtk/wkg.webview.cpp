@@ -129,8 +129,9 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   g_signal_connect(view_, "close", G_CALLBACK(&WebView::on_close), this);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(&WebView::on_web_process_terminated), this);
-  g_signal_connect(view_, "button-press-event", G_CALLBACK(&WebView::on_button_press_event),
-                   this);
+  for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event"}) {
+    g_signal_connect(view_, signal, G_CALLBACK(&WebView::on_pointer), this);
+  }
 }
 
 WebView::~WebView() {
@@ -188,6 +189,10 @@ void WebView::serve_request(WebKitURISchemeRequest* request, gpointer self) {
                                         : status == 404 ? "Not Found"
                                                         : "Internal Server Error");
   webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+  // The engine does not turn the content type into a header by itself; fetch() reads it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -284,9 +289,9 @@ void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminat
   if (web_view->fatal_error_) web_view->fatal_error_(std::string("The web process ") + why);
 }
 
-gboolean WebView::on_button_press_event(GtkWidget*, GdkEventButton* event, gpointer self) {
+gboolean WebView::on_pointer(GtkWidget*, GdkEvent* event, gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
-  if (web_view->button_press_) web_view->button_press_(event);
+  if (web_view->pointer_event_) web_view->pointer_event_(event);
   return FALSE;
 }
 

@@ -33,9 +33,9 @@ class WebView {
   void on_fatal_error(std::function<void(const std::string&)> handler) {
     fatal_error_ = std::move(handler);
   }
-  // Every button press in the view, before the page sees it.
-  void on_button_press(std::function<void(const GdkEventButton*)> handler) {
-    button_press_ = std::move(handler);
+  // Every pointer press, release and motion in the view, before the page sees it.
+  void on_pointer_event(std::function<void(const GdkEvent*)> handler) {
+    pointer_event_ = std::move(handler);
   }
 
  private:
@@ -49,7 +49,7 @@ class WebView {
   static void on_close(WebKitWebView* view, gpointer self);
   static void on_web_process_terminated(WebKitWebView* view,
                                         WebKitWebProcessTerminationReason reason, gpointer self);
-  static gboolean on_button_press_event(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean on_pointer(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
                                     gpointer self);
   static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session,
@@ -64,7 +64,7 @@ class WebView {
   WebKitWebView* view_ = nullptr;  // our own strong reference
   std::function<void()> close_requested_;
   std::function<void(const std::string&)> fatal_error_;
-  std::function<void(const GdkEventButton*)> button_press_;
+  std::function<void(const GdkEvent*)> pointer_event_;
 };
 
 }  // namespace vitaloom::gtk

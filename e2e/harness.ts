@@ -1,0 +1,95 @@
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { inject } from "vitest";
+import { remote } from "webdriverio";
+
+export type Browser = WebdriverIO.Browser;
+
+export interface RunningApp {
+  browser: Browser;
+  /** Folder private to this run (profile data, scratch files). */
+  dir: string;
+  /** Queues answers for the next native dialogs: a path, or null for "cancelled". */
+  answerDialogs(answers: (string | null)[]): void;
+  /** What each native dialog was asked, in order. */
+  dialogRequests(): Record<string, unknown>[];
+  /** Runs an X tool against the app's display. */
+  x(command: string, ...args: string[]): string;
+  stop(): Promise<void>;
+}
+
+/** Starts build/vitaloom under WebKit's WebDriver server and waits for the page. */
+export async function startApp(): Promise<RunningApp> {
+  const dir = mkdtempSync(join(tmpdir(), "vitaloom-e2e-"));
+  const dialogScript = join(dir, "dialogs.json");
+  writeFileSync(dialogScript, "[]");
+  const display = inject("display");
+  const browser = await remote({
+    hostname: "127.0.0.1",
+    port: inject("webdriverPort"),
+    logLevel: "warn",
+    connectionRetryCount: 0,
+    capabilities: {
+      "wdio:enforceWebDriverClassic": true,
+      "webkitgtk:browserOptions": {
+        binary: resolve("build/vitaloom"),
+        args: ["--automation", `--dialog-script=${dialogScript}`],
+      },
+    } as WebdriverIO.Capabilities,
+  });
+  await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
+  await browser.waitUntil(async () => (await browser.execute(() => document.readyState)) === "complete");
+
+  return {
+    browser,
+    dir,
+    answerDialogs: (answers) => writeFileSync(dialogScript, JSON.stringify(answers)),
+    dialogRequests: () => {
+      try {
+        return readFileSync(`${dialogScript}.log`, "utf8")
+          .split("\n")
+          .filter(Boolean)
+          .map((line) => JSON.parse(line) as Record<string, unknown>);
+      } catch {
+        return [];
+      }
+    },
+    x: (command, ...args) =>
+      execFileSync(command, args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" }),
+    stop: async () => {
+      await browser.deleteSession().catch(() => undefined);
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+/**
+ * Calls a host request through the page's bridge object. Host failures come back as
+ * `{failure, failureType}` (a result holding an `error` key would read as a WebDriver error).
+ */
+export interface HostOutcome {
+  value?: unknown;
+  failure?: unknown;
+  failureType?: string;
+}
+
+export async function hostInvoke(
+  browser: Browser,
+  name: string,
+  args: Record<string, unknown> = {},
+): Promise<HostOutcome> {
+  return browser.executeAsync(
+    (requestName: string, requestArgs: Record<string, unknown>, done: (result: unknown) => void) => {
+      const host = (window as unknown as Record<string, { invoke: (n: string, a: unknown) => Promise<unknown> }>)
+        .__VITALOOM_HOST__;
+      host.invoke(requestName, requestArgs).then(
+        (value) => done({ value }),
+        (failure: unknown) => done({ failure, failureType: typeof failure }),
+      );
+    },
+    name,
+    args,
+  ) as Promise<HostOutcome>;
+}
