@@ -25,7 +25,10 @@ export default tseslint.config(
         "error",
         {
           patterns: [
-            { group: ["react", "react-dom", "react-dom/*", "react/*"], message: "Pure modules stay free of React." },
+            {
+              group: ["react", "react-dom", "react-dom/*", "react/*"],
+              message: "Pure modules stay free of React.",
+            },
             { group: ["**/*.tsx"], message: "Pure modules must not import components." },
           ],
         },

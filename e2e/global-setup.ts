@@ -25,9 +25,13 @@ function freePort(): Promise<number> {
 
 function startXvfb(): Promise<string> {
   return new Promise((resolve, reject) => {
-    const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "ignore", "pipe", "pipe"],
-    });
+    const xvfb = spawn(
+      "Xvfb",
+      ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+      {
+        stdio: ["ignore", "ignore", "pipe", "pipe"],
+      },
+    );
     children.push(xvfb);
     let output = "";
     xvfb.stdio[3]!.on("data", (chunk: Buffer) => {
@@ -57,7 +61,9 @@ export default async function setup(project: TestProject) {
   if (!existsSync("build/vitaloom")) throw new Error("build/vitaloom is missing: build first");
   const display = await startXvfb();
   // Maximising needs a window manager.
-  children.push(spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }));
+  children.push(
+    spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
+  );
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
     env: { ...process.env, DISPLAY: display },

@@ -40,7 +40,9 @@ export async function startApp(): Promise<RunningApp> {
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
-  await browser.waitUntil(async () => (await browser.execute(() => document.readyState)) === "complete");
+  await browser.waitUntil(
+    async () => (await browser.execute(() => document.readyState)) === "complete",
+  );
 
   return {
     browser,
@@ -81,9 +83,14 @@ export async function hostInvoke(
   args: Record<string, unknown> = {},
 ): Promise<HostOutcome> {
   return browser.executeAsync(
-    (requestName: string, requestArgs: Record<string, unknown>, done: (result: unknown) => void) => {
-      const host = (window as unknown as Record<string, { invoke: (n: string, a: unknown) => Promise<unknown> }>)
-        .__VITALOOM_HOST__;
+    (
+      requestName: string,
+      requestArgs: Record<string, unknown>,
+      done: (result: unknown) => void,
+    ) => {
+      const host = (
+        window as unknown as Record<string, { invoke: (n: string, a: unknown) => Promise<unknown> }>
+      ).__VITALOOM_HOST__;
       host.invoke(requestName, requestArgs).then(
         (value) => done({ value }),
         (failure: unknown) => done({ failure, failureType: typeof failure }),

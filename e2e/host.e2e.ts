@@ -37,7 +37,11 @@ describe("embedded page", () => {
     const results = await app.browser.executeAsync((done: (value: unknown) => void) => {
       const probe = async (path: string) => {
         const response = await fetch(path);
-        return { status: response.status, type: response.headers.get("content-type"), body: await response.text() };
+        return {
+          status: response.status,
+          type: response.headers.get("content-type"),
+          body: await response.text(),
+        };
       };
       Promise.all([probe("/logo.svg"), probe("/no/such/file.js"), probe("/")]).then(done);
     });
@@ -55,12 +59,21 @@ describe("host requests", () => {
   it("reach the real commands, and host failures arrive as plain strings", async () => {
     const file = join(app.dir, "résumé.json");
     const contents = '{\n  "name": "Ada"\n}';
-    expect(await hostInvoke(app.browser, "write_resume_file", { path: file, contents })).toEqual({ value: null });
+    expect(await hostInvoke(app.browser, "write_resume_file", { path: file, contents })).toEqual({
+      value: null,
+    });
     expect(readFileSync(file, "utf8")).toBe(contents);
-    expect(await hostInvoke(app.browser, "read_resume_file", { path: file })).toEqual({ value: contents });
+    expect(await hostInvoke(app.browser, "read_resume_file", { path: file })).toEqual({
+      value: contents,
+    });
 
-    const missing = await hostInvoke(app.browser, "read_resume_file", { path: join(app.dir, "nope.json") });
-    expect(missing).toEqual({ failure: "No such file or directory (os error 2)", failureType: "string" });
+    const missing = await hostInvoke(app.browser, "read_resume_file", {
+      path: join(app.dir, "nope.json"),
+    });
+    expect(missing).toEqual({
+      failure: "No such file or directory (os error 2)",
+      failureType: "string",
+    });
   });
 
   it("refuses unknown requests and bad arguments with error strings", async () => {
@@ -76,7 +89,9 @@ describe("host requests", () => {
   it("answers native dialogs from the test's script in automation mode", async () => {
     app.answerDialogs(["/tmp/chosen.pdf", null]);
     const options = { defaultPath: "Ada.pdf", filters: [{ name: "PDF", extensions: ["pdf"] }] };
-    expect(await hostInvoke(app.browser, "dialog.save", { options })).toEqual({ value: "/tmp/chosen.pdf" });
+    expect(await hostInvoke(app.browser, "dialog.save", { options })).toEqual({
+      value: "/tmp/chosen.pdf",
+    });
     expect(await hostInvoke(app.browser, "dialog.open", {})).toEqual({ value: null });
     expect(app.dialogRequests()).toEqual([
       { kind: "save", multiple: false, defaultPath: "Ada.pdf", filters: options.filters },

@@ -52,7 +52,10 @@ async function drag(from: { x: number; y: number }, dx: number, dy: number) {
 beforeAll(async () => {
   app = await startApp();
   // The client leader window shares the title; the real one is the large, visible one.
-  const ids = app.x("xdotool", "search", "--onlyvisible", "--name", "^Vitaloom$").trim().split("\n");
+  const ids = app
+    .x("xdotool", "search", "--onlyvisible", "--name", "^Vitaloom$")
+    .trim()
+    .split("\n");
   windowId = ids.at(-1)!;
 });
 
@@ -74,17 +77,26 @@ describe("main window", () => {
   it("restores to 800 × 600", async () => {
     await hostInvoke(app.browser, "window.toggle_maximize");
     await settle(async () => !(await isMaximized()), "window did not restore");
-    await settle(() => geometry().width === 800 && geometry().height === 600, "restored size is not 800 × 600");
+    await settle(
+      () => geometry().width === 800 && geometry().height === 600,
+      "restored size is not 800 × 600",
+    );
   });
 
   it("moves with a press on a drag region, but not from its children or from buttons", async () => {
     const header = await app.browser.execute(() => {
       const rect = document.querySelector("header")!.getBoundingClientRect();
-      return { x: Math.round(rect.left + rect.width / 2), y: Math.round(rect.top + rect.height / 2) };
+      return {
+        x: Math.round(rect.left + rect.width / 2),
+        y: Math.round(rect.top + rect.height / 2),
+      };
     });
     let before = geometry();
     await drag(header, 60, 40);
-    await settle(() => geometry().x === before.x + 60 && geometry().y === before.y + 40, "drag region did not move the window");
+    await settle(
+      () => geometry().x === before.x + 60 && geometry().y === before.y + 40,
+      "drag region did not move the window",
+    );
 
     for (const selector of ["header img", "header span", "header button"]) {
       before = geometry();
@@ -104,11 +116,17 @@ describe("main window", () => {
 
   it("tells the page when its size changes", async () => {
     await app.browser.execute(() => {
-      const host = (window as unknown as Record<string, { listen: (e: string, h: () => void) => void }>).__VITALOOM_HOST__;
+      const host = (
+        window as unknown as Record<string, { listen: (e: string, h: () => void) => void }>
+      ).__VITALOOM_HOST__;
       (window as unknown as { resizes: number }).resizes = 0;
       host.listen("resized", () => (window as unknown as { resizes: number }).resizes++);
     });
     await hostInvoke(app.browser, "window.toggle_maximize");
-    await settle(async () => (await app.browser.execute(() => (window as unknown as { resizes: number }).resizes)) > 0, "no resize event");
+    await settle(
+      async () =>
+        (await app.browser.execute(() => (window as unknown as { resizes: number }).resizes)) > 0,
+      "no resize event",
+    );
   });
 });

@@ -17,7 +17,8 @@ export function currentWindow(): HostWindow {
   };
   return {
     label: host.label,
-    isMaximized: async () => (await host.invoke("window.is_maximized", { label: host.label })) === true,
+    isMaximized: async () =>
+      (await host.invoke("window.is_maximized", { label: host.label })) === true,
     onResized: async (handler) => host.listen("resized", () => handler()),
     minimize: () => call("window.minimize"),
     toggleMaximize: () => call("window.toggle_maximize"),
