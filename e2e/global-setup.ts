@@ -58,7 +58,8 @@ async function waitForPort(port: number, timeoutMs: number): Promise<void> {
 }
 
 export default async function setup(project: TestProject) {
-  if (!existsSync("build/vitaloom")) throw new Error("build/vitaloom is missing: build first");
+  const binary = process.env.VITALOOM_BINARY ?? "build/vitaloom";
+  if (!existsSync(binary)) throw new Error(`${binary} is missing: build first`);
   const display = await startXvfb();
   // Maximising needs a window manager.
   children.push(

@@ -20,7 +20,12 @@ export interface RunningApp {
   stop(): Promise<void>;
 }
 
-/** Starts build/vitaloom under WebKit's WebDriver server and waits for the page. */
+/** The executable under test: build/vitaloom, or VITALOOM_BINARY when set. */
+export function appBinary(): string {
+  return resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
+}
+
+/** Starts the application under WebKit's WebDriver server and waits for the page. */
 export async function startApp(): Promise<RunningApp> {
   const dir = mkdtempSync(join(tmpdir(), "vitaloom-e2e-"));
   const dialogScript = join(dir, "dialogs.json");
@@ -34,7 +39,7 @@ export async function startApp(): Promise<RunningApp> {
     capabilities: {
       "wdio:enforceWebDriverClassic": true,
       "webkitgtk:browserOptions": {
-        binary: resolve("build/vitaloom"),
+        binary: appBinary(),
         args: ["--automation", `--dialog-script=${dialogScript}`],
       },
     } as WebdriverIO.Capabilities,

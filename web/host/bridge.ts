@@ -20,6 +20,11 @@ export function isHost(): boolean {
   return hostObject() !== undefined;
 }
 
+/** True when the application runs under test automation (test-only page hooks apply). */
+export function isAutomation(): boolean {
+  return hostObject()?.automation === true;
+}
+
 /** Runs a native command. Host failures reject with the host's error string. */
 export function invokeCommand<T = unknown>(
   name: string,

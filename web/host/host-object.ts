@@ -6,6 +6,8 @@ export interface HostBridgeObject {
   listen(event: string, handler: (payload: unknown) => void): () => void;
   /** Label of the page's own window. */
   readonly label: string;
+  /** True when a test drives the application through WebDriver. */
+  readonly automation?: boolean;
 }
 
 export const HOST_PROPERTY = "__VITALOOM_HOST__";

@@ -54,7 +54,7 @@ constexpr const char* bridge_source = R"JS(
   };
 
   Object.defineProperty(window, "__VITALOOM_HOST__", {
-    value: Object.freeze({ invoke, listen, label: @LABEL@ }),
+    value: Object.freeze({ invoke, listen, label: @LABEL@, automation: @AUTOMATION@ }),
     enumerable: false, configurable: false, writable: false,
   });
 
@@ -105,13 +105,14 @@ void replace_all(std::string& text, const std::string& marker, const std::string
 
 }  // namespace
 
-std::string bridge_script(const std::string& window_label) {
+std::string bridge_script(const std::string& window_label, bool automation) {
   std::string script = bridge_source;
   replace_all(script, "@REQUEST@", Json(request_event).dump());
   replace_all(script, "@RESPONSE@", Json(response_event).dump());
   replace_all(script, "@HOST_EVENT@", Json(host_event).dump());
   replace_all(script, "@DRAG@", Json(drag_region_attribute).dump());
   replace_all(script, "@LABEL@", Json(window_label).dump());
+  replace_all(script, "@AUTOMATION@", automation ? "true" : "false");
   return script;
 }
 

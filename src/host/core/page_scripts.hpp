@@ -15,7 +15,7 @@ inline constexpr const char* host_event = "vitaloom:host-event";
 inline constexpr const char* drag_region_attribute = "data-vitaloom-drag-region";
 
 // Runs in the page's own world before its scripts: defines the bridge object and the
-// drag-region handler.
-std::string bridge_script(const std::string& window_label);
+// drag-region handler. `automation` tells the page that a test drives it.
+std::string bridge_script(const std::string& window_label, bool automation);
 
 }  // namespace vitaloom::page_scripts

@@ -93,7 +93,7 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   }
 
   content_manager_ = adopt(webkit_user_content_manager_new());
-  const std::string bridge = page_scripts::bridge_script(std::string(config.window.label));
+  const std::string bridge = page_scripts::bridge_script(std::string(config.window.label), automation);
   const std::string relay = relay_script();
   WebKitUserScript* page_script = webkit_user_script_new(
       bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
