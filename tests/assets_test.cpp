@@ -1,8 +1,8 @@
+#include "core/assets.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "core/assets.hpp"
 
 namespace vitaloom {
 namespace {
@@ -46,10 +46,9 @@ TEST(AssetRequests, MapToTablePaths) {
     const char* request;
     const char* expected;
   };
-  for (const auto& [request, expected] : {Case{"/", "/index.html"}, Case{"", "/index.html"},
-                                          Case{"/?x=1", "/index.html"},
-                                          Case{"/logo.svg?v=2", "/logo.svg"},
-                                          Case{"/a/b.js#frag", "/a/b.js"}}) {
+  for (const auto& [request, expected] :
+       {Case{"/", "/index.html"}, Case{"", "/index.html"}, Case{"/?x=1", "/index.html"},
+        Case{"/logo.svg?v=2", "/logo.svg"}, Case{"/a/b.js#frag", "/a/b.js"}}) {
     EXPECT_EQ(asset_path_for_request(request), expected) << request;
   }
 }

@@ -1,9 +1,9 @@
+#include "core/dispatch.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
-
-#include "core/dispatch.hpp"
 
 namespace vitaloom {
 namespace {

@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
         compressed = compress(bytes);
         write_file(cached, compressed);
       }
-      entries.push_back({"/" + relative, std::string(vitaloom::content_type_for(relative)), std::move(compressed),
-                         bytes.size()});
+      entries.push_back({"/" + relative, std::string(vitaloom::content_type_for(relative)),
+                         std::move(compressed), bytes.size()});
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.path < b.path; });
@@ -132,8 +132,7 @@ int main(int argc, char** argv) {
     out << "constexpr Asset entries[] = {\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
       out << "    {\"" << entries[i].path << "\", \"" << entries[i].type
-          << "\", std::string_view(blob_" << i << ", " << entries[i].compressed.size()
-          << ")},\n";
+          << "\", std::string_view(blob_" << i << ", " << entries[i].compressed.size() << ")},\n";
     }
     out << "};\n\n}  // namespace\n\n"
            "const std::span<const Asset> asset_table{entries};\n\n"

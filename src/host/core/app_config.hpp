@@ -41,7 +41,7 @@ struct AppConfig {
 
 // Options the process accepts; everything else on the command line is ignored.
 struct LaunchOptions {
-  bool automation = false;  // passed by the WebDriver server
+  bool automation = false;         // passed by the WebDriver server
   std::string_view dialog_script;  // honoured only with automation, see README
 };
 

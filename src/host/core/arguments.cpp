@@ -11,8 +11,8 @@ Result<std::string> string_argument(const Json& args, std::string_view command,
   if (!args.is_object()) return fail(describe("arguments must be an object"));
   const auto found = args.find(std::string(name));
   if (found == args.end() || found->is_null()) {
-    return fail(describe("command " + std::string(command) + " missing required key " +
-                         std::string(name)));
+    return fail(
+        describe("command " + std::string(command) + " missing required key " + std::string(name)));
   }
   if (!found->is_string()) return fail(describe("expected a string"));
   return found->get<std::string>();

@@ -17,10 +17,9 @@ std::string asset_path_for_request(std::string_view request_path) {
 }
 
 const Asset* find_asset(std::string_view path, std::span<const Asset> table) {
-  const auto found = std::lower_bound(table.begin(), table.end(), path,
-                                      [](const Asset& asset, std::string_view wanted) {
-                                        return asset.path < wanted;
-                                      });
+  const auto found = std::lower_bound(
+      table.begin(), table.end(), path,
+      [](const Asset& asset, std::string_view wanted) { return asset.path < wanted; });
   if (found == table.end() || found->path != path) return nullptr;
   return &*found;
 }
@@ -56,12 +55,12 @@ std::string_view content_type_for(std::string_view path) {
     std::string_view type;
   };
   static constexpr std::array kinds{
-      Kind{".html", "text/html"},          Kind{".js", "text/javascript"},
-      Kind{".mjs", "text/javascript"},     Kind{".css", "text/css"},
-      Kind{".json", "application/json"},   Kind{".svg", "image/svg+xml"},
-      Kind{".jpg", "image/jpeg"},          Kind{".jpeg", "image/jpeg"},
-      Kind{".png", "image/png"},           Kind{".woff2", "font/woff2"},
-      Kind{".woff", "font/woff"},          Kind{".txt", "text/plain"},
+      Kind{".html", "text/html"},        Kind{".js", "text/javascript"},
+      Kind{".mjs", "text/javascript"},   Kind{".css", "text/css"},
+      Kind{".json", "application/json"}, Kind{".svg", "image/svg+xml"},
+      Kind{".jpg", "image/jpeg"},        Kind{".jpeg", "image/jpeg"},
+      Kind{".png", "image/png"},         Kind{".woff2", "font/woff2"},
+      Kind{".woff", "font/woff"},        Kind{".txt", "text/plain"},
   };
   for (const auto& kind : kinds) {
     if (path.ends_with(kind.suffix)) return kind.type;

@@ -12,8 +12,7 @@ namespace vitaloom::gtk::compat {
 
 // Runs a script in a named script world of the main frame, without waiting for a result.
 inline void run_script_in_world(WebKitWebView* view, const char* script, const char* world) {
-  webkit_web_view_evaluate_javascript(view, script, -1, world, nullptr, nullptr, nullptr,
-                                      nullptr);
+  webkit_web_view_evaluate_javascript(view, script, -1, world, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace vitaloom::gtk::compat

@@ -15,8 +15,8 @@ GdkPixbuf* draw_logo_icon(int size) {
   const double scale = size / 24.0;
   cairo_scale(cr, scale, scale);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const auto& [x, y, r] : {std::tuple{6.0, 16.0, 4.0}, std::tuple{16.0, 19.0, 3.0},
-                                std::tuple{14.5, 7.5, 5.5}}) {
+  for (const auto& [x, y, r] :
+       {std::tuple{6.0, 16.0, 4.0}, std::tuple{16.0, 19.0, 3.0}, std::tuple{14.5, 7.5, 5.5}}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * G_PI);
   }
@@ -111,9 +111,7 @@ gboolean GtkMainWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, 
   return FALSE;
 }
 
-bool GtkMainWindow::is_maximized_impl() const {
-  return gtk_window_is_maximized(window_) != FALSE;
-}
+bool GtkMainWindow::is_maximized_impl() const { return gtk_window_is_maximized(window_) != FALSE; }
 
 void GtkMainWindow::minimize_impl() { gtk_window_iconify(window_); }
 
@@ -132,13 +130,11 @@ void GtkMainWindow::start_drag_impl() {
   drag_armed_ = press_.has_value();
 }
 
-void GtkMainWindow::show_open_dialog_impl(const FileDialogOptions& options,
-                                          DialogCallback done) {
+void GtkMainWindow::show_open_dialog_impl(const FileDialogOptions& options, DialogCallback done) {
   show_dialog(false, options, std::move(done));
 }
 
-void GtkMainWindow::show_save_dialog_impl(const FileDialogOptions& options,
-                                          DialogCallback done) {
+void GtkMainWindow::show_save_dialog_impl(const FileDialogOptions& options, DialogCallback done) {
   show_dialog(true, options, std::move(done));
 }
 
@@ -162,8 +158,7 @@ void on_dialog_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 }  // namespace
 
-void GtkMainWindow::show_dialog(bool save, const FileDialogOptions& options,
-                                DialogCallback done) {
+void GtkMainWindow::show_dialog(bool save, const FileDialogOptions& options, DialogCallback done) {
   if (scripted_dialogs_) {
     done(scripted_dialogs_->answer(save ? "save" : "open", options));
     return;
@@ -212,8 +207,7 @@ void on_clipboard_text(GtkClipboard*, const gchar* text, gpointer data) {
 
 void GtkMainWindow::read_clipboard_text_impl(ClipboardCallback done) {
   GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-  gtk_clipboard_request_text(clipboard, on_clipboard_text,
-                             new ClipboardCallback(std::move(done)));
+  gtk_clipboard_request_text(clipboard, on_clipboard_text, new ClipboardCallback(std::move(done)));
 }
 
 void GtkMainWindow::write_clipboard_text_impl(const std::string& text) {

@@ -83,8 +83,8 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   const std::string scheme(config.page.scheme);
-  webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(),
-                                         &WebView::serve_request, this, nullptr);
+  webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebView::serve_request,
+                                         this, nullptr);
 
   if (automation) {
     webkit_web_context_set_automation_allowed(context_.get(), TRUE);
@@ -93,11 +93,12 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   }
 
   content_manager_ = adopt(webkit_user_content_manager_new());
-  const std::string bridge = page_scripts::bridge_script(std::string(config.window.label), automation);
+  const std::string bridge =
+      page_scripts::bridge_script(std::string(config.window.label), automation);
   const std::string relay = relay_script();
-  WebKitUserScript* page_script = webkit_user_script_new(
-      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* page_script =
+      webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   WebKitUserScript* relay_user_script = webkit_user_script_new_for_world(
       relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge_world, nullptr, nullptr);
@@ -111,10 +112,9 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content_manager_.get(), handler_name, bridge_world);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                       "user-content-manager", content_manager_.get(),
-                                       "is-controlled-by-automation", automation ? TRUE : FALSE,
-                                       nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+      content_manager_.get(), "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   // Keep our own reference: the window drops its one when it is destroyed.
   g_object_ref_sink(view_);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
@@ -127,8 +127,8 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebView::on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&WebView::on_create), this);
   g_signal_connect(view_, "close", G_CALLBACK(&WebView::on_close), this);
-  g_signal_connect(view_, "web-process-terminated",
-                   G_CALLBACK(&WebView::on_web_process_terminated), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebView::on_web_process_terminated),
+                   this);
   for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event"}) {
     g_signal_connect(view_, signal, G_CALLBACK(&WebView::on_pointer), this);
   }
@@ -149,15 +149,12 @@ void WebView::load_entry() {
 }
 
 void WebView::emit(const std::string& event, const Json& payload) {
-  const std::string script =
-      "window.__vitaloomEmit && window.__vitaloomEmit(" + Json(event).dump() + ", " +
-      payload.dump() + ");";
+  const std::string script = "window.__vitaloomEmit && window.__vitaloomEmit(" +
+                             Json(event).dump() + ", " + payload.dump() + ");";
   compat::run_script_in_world(view_, script.c_str(), bridge_world);
 }
 
-bool WebView::is_own_origin(const char* uri) const {
-  return origin_of(uri) == config_.page.origin;
-}
+bool WebView::is_own_origin(const char* uri) const { return origin_of(uri) == config_.page.origin; }
 
 void WebView::serve_request(WebKitURISchemeRequest* request, gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
@@ -185,7 +182,7 @@ void WebView::serve_request(WebKitURISchemeRequest* request, gpointer self) {
   GObjectPtr<WebKitURISchemeResponse> response =
       adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status),
-                                        status == 200 ? "OK"
+                                        status == 200   ? "OK"
                                         : status == 404 ? "Not Found"
                                                         : "Internal Server Error");
   webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
@@ -237,8 +234,8 @@ gboolean WebView::on_script_message(WebKitUserContentManager*, JSCValue* message
   };
   auto pending = std::make_shared<Pending>(reply, context);
   web_view->dispatcher_.dispatch(*request, Reply([pending](Result<Json> outcome) {
-                                   reply_with(pending->reply, pending->context.get(), outcome);
-                                 }));
+    reply_with(pending->reply, pending->context.get(), outcome);
+  }));
   return TRUE;
 }
 

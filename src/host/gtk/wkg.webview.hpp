@@ -44,16 +44,14 @@ class WebView {
                                     WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
-  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action,
-                              gpointer self);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void on_close(WebKitWebView* view, gpointer self);
   static void on_web_process_terminated(WebKitWebView* view,
                                         WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean on_pointer(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
                                     gpointer self);
-  static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session,
-                                                  gpointer self);
+  static WebKitWebView* on_automation_create_view(WebKitAutomationSession* session, gpointer self);
 
   [[nodiscard]] bool is_own_origin(const char* uri) const;
 
