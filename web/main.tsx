@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";
+import { isAutomation } from "./host/bridge";
 import "./styles.css";
 
 const container = document.getElementById("root");
@@ -10,3 +11,7 @@ createRoot(container).render(
     <App />
   </StrictMode>,
 );
+
+if (isAutomation()) {
+  void import("./testing/automation-hooks").then((hooks) => hooks.installAutomationHooks());
+}
