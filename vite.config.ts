@@ -7,6 +7,12 @@ import { defineConfig } from "vite";
 const repoRoot = fileURLToPath(new URL(".", import.meta.url));
 // The program version lives in one file at the top of the repository.
 const appVersion = readFileSync(new URL("./VERSION", import.meta.url), "utf8").trim();
+// The maker's update server (an https origin), chosen at build time. Empty until the project
+// has one: the update check then reports that the setting is not configured.
+const updateHost = process.env.VITALOOM_UPDATE_HOST?.trim() ?? "";
+if (updateHost !== "" && !updateHost.startsWith("https://")) {
+  throw new Error("VITALOOM_UPDATE_HOST must be an https:// origin");
+}
 
 export default defineConfig({
   root: "web",
@@ -14,6 +20,7 @@ export default defineConfig({
   plugins: [react(), tailwindcss()],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
+    __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),
   },
   build: {
     outDir: process.env.VITALOOM_WEB_OUT ?? `${repoRoot}build/web`,

@@ -80,7 +80,7 @@ describe.each(langs)("the %s sample file", (lang) => {
 
   it("loses nothing to normalisation", () => {
     // Same content once both sides are written in the normalised key order.
-    const filled = JSON.parse(JSON.stringify(parsed), (key, value) => {
+    const filled = JSON.parse(JSON.stringify(parsed), (_key, value) => {
       if (value && typeof value === "object" && "icon" in value) return { label: "", ...value };
       if (value && typeof value === "object" && "description" in value)
         return { title: "", subtitle: "", startDate: "", endDate: "", date: "", ...value };
