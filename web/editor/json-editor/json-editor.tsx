@@ -1,0 +1,143 @@
+import { ClipboardPaste, Copy, WrapText } from "lucide-react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type UIEvent } from "react";
+import type { WorkspaceTexts } from "../../document/texts";
+import { Button } from "../ui/button";
+import { cn } from "../ui/cn";
+import { highlightJson } from "./highlight";
+import { readStoredWordWrap, storeWordWrap } from "./json-source";
+
+export interface JsonEditorProps {
+  /** The text shown; may be invalid JSON. */
+  jsonSource: string;
+  /** The error line above the text, or null/undefined for none. */
+  jsonError?: string | null;
+  jsonWordWrap: boolean;
+  ui: Pick<WorkspaceTexts, "copyJson" | "pasteJson" | "wordWrap" | "jsonAriaLabel">;
+  /** Every edit of the text (typing, cut, paste, undo) with the whole new text. */
+  onJsonChange: (text: string) => void;
+  onCopyJson: () => void;
+  onPasteJson: () => void;
+  onToggleWordWrap: () => void;
+}
+
+// Both layers share every metric so the transparent text lies exactly over its colouring.
+const layer =
+  "absolute inset-0 m-0 box-border min-h-0 overflow-auto border-0 bg-transparent p-4 font-mono text-[13px] leading-6 tracking-normal [tab-size:2] outline-none resize-none shadow-none ring-0 focus:outline-none focus-visible:ring-0";
+const wrapOn = "whitespace-pre-wrap wrap-break-word";
+const wrapOff = "whitespace-pre wrap-normal break-normal";
+
+// Token colours per scheme, applied to the spans the highlighter writes.
+const tokenColours = cn(
+  "[&_.json-key]:text-blue-700 dark:[&_.json-key]:text-sky-300",
+  "[&_.json-string]:text-emerald-700 dark:[&_.json-string]:text-emerald-300",
+  "[&_.json-literal]:text-fuchsia-700 dark:[&_.json-literal]:text-fuchsia-300",
+  "[&_.json-number]:text-amber-800 dark:[&_.json-number]:text-amber-300",
+);
+
+const toolbarButton = "h-7 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5";
+
+/** The JSON source editor: toolbar, error line and the highlighted text. State lives in the shell. */
+export function JsonEditor({
+  jsonSource,
+  jsonError,
+  jsonWordWrap,
+  ui,
+  onJsonChange,
+  onCopyJson,
+  onPasteJson,
+  onToggleWordWrap,
+}: JsonEditorProps) {
+  const textRef = useRef<HTMLTextAreaElement>(null);
+  const highlightRef = useRef<HTMLPreElement>(null);
+  // A closing line break renders no line of its own in <pre>; the extra one keeps the
+  // coloured layer as tall as the text area when the text ends with a line break.
+  const html = useMemo(() => `${highlightJson(jsonSource)}\n`, [jsonSource]);
+
+  const followScroll = useCallback((text: HTMLTextAreaElement | null) => {
+    const highlight = highlightRef.current;
+    if (!text || !highlight) return;
+    highlight.scrollTop = text.scrollTop;
+    highlight.scrollLeft = text.scrollLeft;
+  }, []);
+
+  // New text or a wrap change can move the text area's offsets without a scroll event.
+  useLayoutEffect(() => followScroll(textRef.current), [html, jsonWordWrap, followScroll]);
+
+  const wrap = jsonWordWrap ? wrapOn : wrapOff;
+  return (
+    <div className="flex min-h-0 flex-1 flex-col">
+      <div className="mb-2 grid grid-cols-3 gap-2">
+        <Button variant="outline" size="sm" className={toolbarButton} onClick={onCopyJson}>
+          <Copy />
+          {ui.copyJson}
+        </Button>
+        <Button variant="outline" size="sm" className={toolbarButton} onClick={onPasteJson}>
+          <ClipboardPaste />
+          {ui.pasteJson}
+        </Button>
+        <Button
+          variant={jsonWordWrap ? "default" : "outline"}
+          size="sm"
+          className={toolbarButton}
+          aria-pressed={jsonWordWrap}
+          onClick={onToggleWordWrap}
+        >
+          <WrapText />
+          {ui.wordWrap}
+        </Button>
+      </div>
+      {jsonError ? (
+        <p role="alert" className="mb-2 text-xs text-destructive">
+          {jsonError}
+        </p>
+      ) : null}
+      <div
+        className="relative min-h-0 flex-1 overflow-hidden rounded-[calc(var(--radius)*0.8)] border border-border bg-background"
+        data-slot="json-editor"
+      >
+        <pre
+          ref={highlightRef}
+          aria-hidden="true"
+          className={cn(layer, wrap, "pointer-events-none text-foreground", tokenColours)}
+        >
+          <code
+            className="block [font:inherit] [letter-spacing:inherit]"
+            dangerouslySetInnerHTML={{ __html: html }}
+          />
+        </pre>
+        <textarea
+          ref={textRef}
+          value={jsonSource}
+          onChange={(event) => onJsonChange(event.target.value)}
+          onScroll={(event: UIEvent<HTMLTextAreaElement>) => followScroll(event.currentTarget)}
+          spellCheck={false}
+          autoCapitalize="off"
+          autoComplete="off"
+          autoCorrect="off"
+          wrap={jsonWordWrap ? "soft" : "off"}
+          aria-label={ui.jsonAriaLabel}
+          className={cn(
+            layer,
+            wrap,
+            "text-transparent caret-foreground selection:bg-sky-500/40 selection:text-transparent",
+          )}
+        />
+      </div>
+    </div>
+  );
+}
+
+/**
+ * The word-wrap preference as the shell holds it: starts from local storage and writes
+ * "true"/"false" back on every toggle.
+ */
+export function useJsonWordWrap(): [boolean, () => void] {
+  const [jsonWordWrap, setJsonWordWrap] = useState(readStoredWordWrap);
+  const onToggleWordWrap = useCallback(() => {
+    setJsonWordWrap((wrap) => {
+      storeWordWrap(!wrap);
+      return !wrap;
+    });
+  }, []);
+  return [jsonWordWrap, onToggleWordWrap];
+}
