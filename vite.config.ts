@@ -13,6 +13,13 @@ const updateHost = process.env.VITALOOM_UPDATE_HOST?.trim() ?? "";
 if (updateHost !== "" && !updateHost.startsWith("https://")) {
   throw new Error("VITALOOM_UPDATE_HOST must be an https:// origin");
 }
+// The maker credit on every page names and links the maker's site; both are build settings.
+// Until the project has a home page the address is one under the reserved example domain.
+const makerName = process.env.VITALOOM_MAKER_NAME?.trim() || "Vitaloom";
+const makerUrl = process.env.VITALOOM_MAKER_URL?.trim() || "https://vitaloom.example/";
+if (!makerUrl.startsWith("https://")) {
+  throw new Error("VITALOOM_MAKER_URL must be an https:// address");
+}
 
 export default defineConfig({
   root: "web",
@@ -21,6 +28,8 @@ export default defineConfig({
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),
+    __VITALOOM_MAKER_NAME__: JSON.stringify(makerName),
+    __VITALOOM_MAKER_URL__: JSON.stringify(makerUrl),
   },
   build: {
     outDir: process.env.VITALOOM_WEB_OUT ?? `${repoRoot}build/web`,

@@ -1,0 +1,160 @@
+import {
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ChangeEvent,
+  type ReactNode,
+  type RefObject,
+} from "react";
+import type { Lang } from "../document";
+import {
+  avatarCacheKey,
+  displayAvatarUrl as cachedAvatarUrl,
+  emptyAvatarCache,
+  isImageFile,
+  type AvatarCache,
+} from "./avatar-cache";
+
+export type AvatarChangeHandler = (dataUrl: string) => void;
+
+/** Accessible label of the page-1 avatar button. */
+export const avatarUploadLabel: Readonly<Record<Lang, string>> = {
+  zh: "上传头像",
+  en: "Upload profile photo",
+};
+
+/**
+ * Tooltip of the avatar button where a template shows one. A picked portrait becomes the
+ * document's own, so saving writes it into the file; the tooltip says so.
+ */
+export const avatarUploadTooltip: Readonly<Record<Lang, string>> = {
+  zh: "点击上传头像（保存简历时一并存入文件）",
+  en: "Click to upload a photo (stored in the résumé file when you save)",
+};
+
+export interface AvatarPicker {
+  avatarFileInputRef: RefObject<HTMLInputElement | null>;
+  displayAvatarUrl: string;
+  handleAvatarFile: (event: ChangeEvent<HTMLInputElement>) => void;
+  openAvatarPicker: () => void;
+}
+
+/** The avatar picker of one template instance, with its cache. */
+export function useAvatarPicker(
+  lang: Lang,
+  avatarUrl: string | undefined,
+  onAvatarChange: AvatarChangeHandler | undefined,
+): AvatarPicker {
+  const avatarFileInputRef = useRef<HTMLInputElement | null>(null);
+  const [cache, setCache] = useState<AvatarCache>(emptyAvatarCache);
+  const latest = useRef({ key: avatarCacheKey(lang, avatarUrl), onAvatarChange });
+  useLayoutEffect(() => {
+    latest.current = { key: avatarCacheKey(lang, avatarUrl), onAvatarChange };
+  });
+
+  const handleAvatarFile = useCallback((event: ChangeEvent<HTMLInputElement>) => {
+    const input = event.currentTarget;
+    const file = input.files?.[0];
+    if (!file || !isImageFile(file)) {
+      input.value = "";
+      return;
+    }
+    const reader = new FileReader();
+    reader.onload = () => {
+      if (typeof reader.result !== "string") return;
+      const dataUrl = reader.result;
+      setCache({ key: latest.current.key, dataUrl });
+      latest.current.onAvatarChange?.(dataUrl);
+    };
+    reader.readAsDataURL(file);
+    // Cleared at once, so that picking the same file again is noticed again.
+    input.value = "";
+  }, []);
+
+  const openAvatarPicker = useCallback(() => avatarFileInputRef.current?.click(), []);
+
+  return {
+    avatarFileInputRef,
+    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl),
+    handleAvatarFile,
+    openAvatarPicker,
+  };
+}
+
+/** The hidden file input; the first child of the template's page stack. */
+export function AvatarFileInput({
+  inputRef,
+  onChange,
+}: {
+  inputRef: RefObject<HTMLInputElement | null>;
+  onChange: (event: ChangeEvent<HTMLInputElement>) => void;
+}) {
+  return (
+    <input
+      ref={inputRef}
+      className="resume-avatar-input"
+      type="file"
+      accept="image/*"
+      aria-hidden="true"
+      tabIndex={-1}
+      onChange={onChange}
+    />
+  );
+}
+
+export interface AvatarSlotProps {
+  lang: Lang;
+  /** The picker's display URL; empty shows the placeholder. */
+  url: string;
+  placeholder: ReactNode;
+  /** Page 1 only: the slot becomes a button that opens the file chooser. */
+  onOpen?: () => void;
+  /** Tooltip of the button, if the template shows one. */
+  tooltip?: string;
+  className: string;
+  imageClassName?: string;
+  placeholderClassName?: string;
+  buttonClassName?: string;
+}
+
+/** An avatar: the picked or stored image, else the placeholder; a button on page 1. */
+export function AvatarSlot({
+  lang,
+  url,
+  placeholder,
+  onOpen,
+  tooltip,
+  className,
+  imageClassName,
+  placeholderClassName,
+  buttonClassName,
+}: AvatarSlotProps) {
+  const content =
+    url !== "" ? (
+      <img
+        className={`resume-avatar-image ${imageClassName ?? ""}`}
+        src={url}
+        alt=""
+        draggable={false}
+      />
+    ) : (
+      <div className={`resume-avatar-placeholder ${placeholderClassName ?? ""}`}>{placeholder}</div>
+    );
+  if (!onOpen) {
+    return <div className={`resume-avatar-slot ${className}`}>{content}</div>;
+  }
+  return (
+    <div className={`resume-avatar-slot ${className}`}>
+      <button
+        type="button"
+        className={`resume-avatar-button ${buttonClassName ?? ""}`}
+        aria-label={avatarUploadLabel[lang]}
+        title={tooltip}
+        onClick={onOpen}
+      >
+        {content}
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,55 @@
+// Measuring how many pages a template's flows need. Plain DOM work, no React: the hook in
+// pagination.tsx calls it after each relevant layout.
+
+import { flowPageCount } from "./page-geometry";
+
+export interface MeasuredFlow {
+  /** The page-1 flow element; a flow that does not exist yet adds nothing. */
+  readonly element: HTMLElement | null;
+  readonly columnWidthPx: number;
+}
+
+/** The largest page count among the flows that exist, and at least 1. */
+export function measurePageCount(flows: readonly MeasuredFlow[]): number {
+  let count = 1;
+  for (const flow of flows) {
+    if (!flow.element) continue;
+    count = Math.max(count, flowPageCount(flow.element.scrollWidth, flow.columnWidthPx));
+  }
+  return count;
+}
+
+/** The font-loading side of the document, as far as the page count cares. */
+export interface FontLoading {
+  readonly ready: Promise<unknown>;
+  addEventListener(type: "loadingdone", listener: () => void): void;
+  removeEventListener(type: "loadingdone", listener: () => void): void;
+}
+
+function documentFonts(): FontLoading | undefined {
+  return typeof document === "undefined" ? undefined : (document.fonts as FontLoading | undefined);
+}
+
+/**
+ * Measures now and stores the count, then once more when the page's web fonts have loaded,
+ * and again whenever a later font load finishes (text set in the final font can take more
+ * or fewer columns). The returned function drops every measurement still pending.
+ */
+export function trackPageCount(
+  getFlows: () => readonly MeasuredFlow[],
+  store: (count: number) => void,
+  fonts: FontLoading | undefined = documentFonts(),
+): () => void {
+  let live = true;
+  const measure = () => {
+    if (live) store(measurePageCount(getFlows()));
+  };
+  measure();
+  // Taken after the measurement: reading the layout may itself start a font load.
+  fonts?.ready.then(measure, () => undefined);
+  fonts?.addEventListener("loadingdone", measure);
+  return () => {
+    live = false;
+    fonts?.removeEventListener("loadingdone", measure);
+  };
+}

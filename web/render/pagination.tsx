@@ -1,0 +1,197 @@
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+  type RefObject,
+} from "react";
+import { trackPageCount, type MeasuredFlow } from "./page-count";
+import {
+  CLIP_MARGIN_PX,
+  pageIndexList,
+  pageStridePx,
+  singleFlowLayout,
+  type OffsetStyle,
+  type PageGeometry,
+} from "./page-geometry";
+import "./pages.css";
+
+export interface PageWindowProps {
+  /** 0-based page number: this window shows column `pageIndex` of its flow. */
+  pageIndex: number;
+  columnWidthPx: number;
+  columnHeightPx: number;
+  /** Position of the window's content box inside the sheet. */
+  offsetStyle: OffsetStyle;
+  /** Height of the empty block at the head of the flow (page 1 keeps it free). */
+  firstPageSpacerPx?: number;
+  /** Given by templates that let content bleed: the window is then not clipped. */
+  bleedPagePadXPx?: number;
+  /** Receives the flow element; templates pass it on page index 0 only. */
+  flowRef?: RefObject<HTMLDivElement | null>;
+  children?: ReactNode;
+}
+
+/** One page's window onto one flow; every page holds the whole flow and shifts it. */
+export function PageWindow({
+  pageIndex,
+  columnWidthPx,
+  columnHeightPx,
+  offsetStyle,
+  firstPageSpacerPx = 0,
+  bleedPagePadXPx,
+  flowRef,
+  children,
+}: PageWindowProps) {
+  const clipped = bleedPagePadXPx === undefined;
+  const margin = clipped ? CLIP_MARGIN_PX : 0;
+  const windowStyle: CSSProperties = {
+    left: offsetStyle.left - margin,
+    top: offsetStyle.top - margin,
+    width: columnWidthPx + 2 * margin,
+    height: columnHeightPx + 2 * margin,
+  };
+  const shifterStyle: CSSProperties = {
+    left: margin,
+    top: margin,
+    width: columnWidthPx,
+    height: columnHeightPx,
+    transform: `translateX(${-pageIndex * pageStridePx(columnWidthPx)}px)`,
+  };
+  const flowStyle: CSSProperties = {
+    width: columnWidthPx,
+    height: columnHeightPx,
+    columnWidth: columnWidthPx,
+  };
+  return (
+    <div
+      className="resume-page-window"
+      data-clipped={clipped ? "true" : "false"}
+      style={windowStyle}
+    >
+      <div className="resume-page-shifter" style={shifterStyle}>
+        <div className="resume-flow" ref={flowRef} style={flowStyle}>
+          {firstPageSpacerPx > 0 ? (
+            <div
+              className="resume-flow-spacer"
+              aria-hidden="true"
+              style={{ height: firstPageSpacerPx }}
+            />
+          ) : null}
+          {children}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export interface TrackedFlow {
+  ref: RefObject<HTMLElement | null>;
+  columnWidthPx: number;
+}
+
+/**
+ * The page count of a template instance: measured right after every layout in which the
+ * inputs or the column widths changed (before paint), again when the web fonts have
+ * loaded; stale measurements are dropped. Starts at 1.
+ */
+export function usePageCount(
+  flows: readonly TrackedFlow[],
+  inputs: readonly unknown[],
+  onPageCount?: (count: number) => void,
+): number {
+  const [count, setCount] = useState(1);
+  const reportRef = useRef(onPageCount);
+  useLayoutEffect(() => {
+    reportRef.current = onPageCount;
+  });
+  useEffect(() => {
+    reportRef.current?.(count);
+  }, [count]);
+  const flowsRef = useRef(flows);
+  useLayoutEffect(() => {
+    flowsRef.current = flows;
+  });
+  const widths = flows.map((flow) => flow.columnWidthPx).join(",");
+  useLayoutEffect(
+    () =>
+      trackPageCount(
+        (): MeasuredFlow[] =>
+          flowsRef.current.map((flow) => ({
+            element: flow.ref.current,
+            columnWidthPx: flow.columnWidthPx,
+          })),
+        setCount,
+      ),
+    // The inputs are the template's own list of what calls for a new measurement.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [widths, ...inputs],
+  );
+  return count;
+}
+
+export interface SingleFlowLayoutResult {
+  flowRef: RefObject<HTMLDivElement | null>;
+  columnWidthPx: number;
+  columnHeightPx: number;
+  totalPages: number;
+  pageIndexes: number[];
+  offsetStyle: OffsetStyle;
+}
+
+/** Layout of a one-flow template with horizontal page padding `padX`. */
+export function useSingleFlowLayout(
+  geometry: PageGeometry,
+  padX: number,
+  inputs: readonly unknown[],
+  onPageCount?: (count: number) => void,
+): SingleFlowLayoutResult {
+  const flowRef = useRef<HTMLDivElement | null>(null);
+  const fixed = singleFlowLayout(geometry, padX);
+  const totalPages = usePageCount(
+    [{ ref: flowRef, columnWidthPx: fixed.columnWidthPx }],
+    inputs,
+    onPageCount,
+  );
+  return { ...fixed, flowRef, totalPages, pageIndexes: pageIndexList(totalPages) };
+}
+
+export interface PageSheetProps {
+  className?: string;
+  /** Template-wide values: background, text colour, theme colours as custom properties. */
+  style?: CSSProperties;
+  pageIndex: number;
+  children?: ReactNode;
+}
+
+/** One A4 page. The last sheet of a stack has no page break after it (see pages.css). */
+export function PageSheet({ className, style, pageIndex, children }: PageSheetProps) {
+  return (
+    <section
+      className={className ? `resume-page ${className}` : "resume-page"}
+      style={style}
+      data-page-index={pageIndex}
+    >
+      {children}
+    </section>
+  );
+}
+
+export interface PageStackProps {
+  className?: string;
+  /** The template's hidden avatar file input, if it has one; it comes first. */
+  fileInput?: ReactNode;
+  /** The sheets, in page order. */
+  children?: ReactNode;
+}
+
+export function PageStack({ className, fileInput, children }: PageStackProps) {
+  return (
+    <div className={className ? `resume-page-stack ${className}` : "resume-page-stack"}>
+      {fileInput}
+      {children}
+    </div>
+  );
+}

@@ -1,0 +1,40 @@
+import type { ComponentType } from "react";
+import type { TemplateId } from "./template-catalogue";
+import { normalizeTemplateId } from "./template-catalogue";
+import type { TemplateProps } from "./template-props";
+import { TwoColumnTemplate } from "./two-column";
+
+export type { TemplateProps } from "./template-props";
+
+/**
+ * Template id → component. Templates not built yet show the document with Two Column;
+ * adding one is one line here.
+ */
+export const templateComponents: Readonly<Record<TemplateId, ComponentType<TemplateProps>>> = {
+  headerBand: TwoColumnTemplate,
+  executiveSplit: TwoColumnTemplate,
+  timelineDeck: TwoColumnTemplate,
+  twoColumn: TwoColumnTemplate,
+  studioPanel: TwoColumnTemplate,
+  minimalLedger: TwoColumnTemplate,
+  profileMosaic: TwoColumnTemplate,
+  swissStatement: TwoColumnTemplate,
+  swissRail: TwoColumnTemplate,
+  swissModular: TwoColumnTemplate,
+};
+
+/** The document with its template: the template's page stack. */
+export function TemplatePages({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
+  const id = normalizeTemplateId(data.template);
+  const Template = templateComponents[id];
+  // Keyed by id: another template is a new instance with a fresh page count and avatar cache.
+  return (
+    <Template
+      key={id}
+      data={data}
+      lang={lang}
+      onAvatarChange={onAvatarChange}
+      onPageCount={onPageCount}
+    />
+  );
+}
