@@ -26,7 +26,7 @@ void Reply::operator()(Result<Json> outcome) const {
 bool Reply::settled() const { return !state_ || state_->settled; }
 
 void Dispatcher::add(const std::string& name, SyncHandler handler) {
-  handlers_[name] = [handler = std::move(handler)](const Json& args, Reply reply) {
+  handlers_[name] = [handler = std::move(handler)](const Json& args, const Reply& reply) {
     reply(handler(args));
   };
 }
@@ -37,7 +37,7 @@ void Dispatcher::add_async(const std::string& name, AsyncHandler handler) {
 
 bool Dispatcher::has(const std::string& name) const { return handlers_.contains(name); }
 
-void Dispatcher::dispatch(const Request& request, Reply reply) const {
+void Dispatcher::dispatch(const Request& request, const Reply& reply) const {
   const auto found = handlers_.find(request.name);
   if (found == handlers_.end()) {
     reply(fail("Request not allowed: " + request.name));

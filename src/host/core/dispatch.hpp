@@ -45,7 +45,7 @@ class Dispatcher {
   void add_async(const std::string& name, AsyncHandler handler);
   [[nodiscard]] bool has(const std::string& name) const;
 
-  void dispatch(const Request& request, Reply reply) const;
+  void dispatch(const Request& request, const Reply& reply) const;
 
   // Parses `{id, name, args}`; anything else is answered with an error by the caller.
   static Result<Request> parse_request(const Json& message);

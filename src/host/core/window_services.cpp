@@ -59,7 +59,7 @@ Status check_label(const Json& args, const char* request) {
 
 void register_window_services(Dispatcher& dispatcher, NativeWindow& window) {
   const auto add_dialog = [&](const char* name, bool save) {
-    dispatcher.add_async(name, [&window, save](const Json& args, Reply reply) {
+    dispatcher.add_async(name, [&window, save](const Json& args, const Reply& reply) {
       auto options = parse_dialog_options(args);
       if (!options) {
         reply(fail(options.error()));
@@ -82,7 +82,7 @@ void register_window_services(Dispatcher& dispatcher, NativeWindow& window) {
   add_dialog("dialog.open", false);
   add_dialog("dialog.save", true);
 
-  dispatcher.add_async("clipboard.read_text", [&window](const Json&, Reply reply) {
+  dispatcher.add_async("clipboard.read_text", [&window](const Json&, const Reply& reply) {
     window.read_clipboard_text([reply](Result<std::string> text) {
       if (text) {
         reply(Json(*text));
