@@ -37,18 +37,37 @@ export function sideItemText(item: SideItem): string {
   return label !== "" ? `${label} (${item.value})` : item.value;
 }
 
+function SideItemRow({ item }: { item: SideItem }) {
+  return (
+    <li className="resume-tc-item">
+      {renderIcon(item.icon, 12)}
+      <span className="resume-tc-item-text">{sideItemText(item)}</span>
+    </li>
+  );
+}
+
+// The engine ignores break-after: avoid inside columns, so a heading is kept with what
+// follows by an unbreakable wrapper around the heading and the first item or entry. The
+// property stays on the headings for engines that honour it.
 function SideGroup({ section }: { section: LeftSection }) {
+  const [first, ...rest] = section.items;
   return (
     <div className="resume-tc-group">
-      <h3 className="resume-tc-group-title">{section.title}</h3>
-      <ul>
-        {section.items.map((item, index) => (
-          <li className="resume-tc-item" key={index}>
-            {renderIcon(item.icon, 12)}
-            <span className="resume-tc-item-text">{sideItemText(item)}</span>
-          </li>
-        ))}
-      </ul>
+      <div className="resume-tc-keep">
+        <h3 className="resume-tc-group-title">{section.title}</h3>
+        {first ? (
+          <ul>
+            <SideItemRow item={first} />
+          </ul>
+        ) : null}
+      </div>
+      {rest.length > 0 ? (
+        <ul className="resume-tc-items-rest">
+          {rest.map((item, index) => (
+            <SideItemRow item={item} key={index} />
+          ))}
+        </ul>
+      ) : null}
     </div>
   );
 }
@@ -81,23 +100,45 @@ function DatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
 
 function UndatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
   const date = entry.date ?? "";
+  const head =
+    date !== "" || entry.title !== "" ? (
+      <div className="resume-tc-undated-head">
+        {date !== "" ? <span className="resume-tc-undated-date">{date}</span> : null}
+        <h3 className="resume-tc-entry-title">{entry.title}</h3>
+      </div>
+    ) : null;
+  if (lines.length <= 1) {
+    const paragraph = lines.length === 1 ? <p className="resume-tc-paragraph">{lines[0]}</p> : null;
+    return (
+      <div className="resume-section-entry resume-tc-entry resume-tc-undated">
+        {head && paragraph ? (
+          <div className="resume-tc-keep">
+            {head}
+            {paragraph}
+          </div>
+        ) : (
+          (head ?? paragraph)
+        )}
+      </div>
+    );
+  }
+  const rows = lines.map((line, index) => (
+    <div className="resume-tc-dot-row" key={index}>
+      <span className="resume-tc-dot" />
+      <span className="resume-tc-dot-text">{line}</span>
+    </div>
+  ));
   return (
     <div className="resume-section-entry resume-tc-entry resume-tc-undated">
-      {date !== "" || entry.title !== "" ? (
-        <div className="resume-tc-undated-head">
-          {date !== "" ? <span className="resume-tc-undated-date">{date}</span> : null}
-          <h3 className="resume-tc-entry-title">{entry.title}</h3>
+      {head ? (
+        <div className="resume-tc-keep">
+          {head}
+          {rows[0]}
         </div>
-      ) : null}
-      {lines.length === 1 ? <p className="resume-tc-paragraph">{lines[0]}</p> : null}
-      {lines.length > 1
-        ? lines.map((line, index) => (
-            <div className="resume-tc-dot-row" key={index}>
-              <span className="resume-tc-dot" />
-              <span className="resume-tc-dot-text">{line}</span>
-            </div>
-          ))
-        : null}
+      ) : (
+        rows[0]
+      )}
+      {rows.slice(1)}
     </div>
   );
 }
@@ -115,14 +156,20 @@ function Entry({ entry }: { entry: MainEntry }) {
 function MainContent({ sections }: { sections: MainSection[] }) {
   return (
     <div className="resume-tc-main">
-      {sections.map((section, index) => (
-        <section className="resume-tc-section" key={index}>
-          <h2 className="resume-section-heading resume-tc-section-title">{section.title}</h2>
-          {section.entries.map((entry, entryIndex) => (
-            <Entry entry={entry} key={entryIndex} />
-          ))}
-        </section>
-      ))}
+      {sections.map((section, index) => {
+        const [first, ...rest] = section.entries;
+        return (
+          <section className="resume-tc-section" key={index}>
+            <div className="resume-tc-keep">
+              <h2 className="resume-section-heading resume-tc-section-title">{section.title}</h2>
+              {first ? <Entry entry={first} /> : null}
+            </div>
+            {rest.map((entry, entryIndex) => (
+              <Entry entry={entry} key={entryIndex} />
+            ))}
+          </section>
+        );
+      })}
     </div>
   );
 }
