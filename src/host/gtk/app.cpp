@@ -8,10 +8,12 @@
 
 #include "core/commands.hpp"
 #include "core/dispatch.hpp"
+#include "core/pdf_export.hpp"
 #include "core/window_services.hpp"
 #include "gtk/gio_shell.hpp"
 #include "gtk/gtk.window.hpp"
 #include "gtk/handles.hpp"
+#include "gtk/wkg.print.hpp"
 #include "gtk/wkg.webview.hpp"
 
 namespace vitaloom::gtk {
@@ -29,6 +31,9 @@ struct Session {
   GioShell shell;
   std::unique_ptr<GtkMainWindow> window;
   std::unique_ptr<WebView> web_view;
+  std::shared_ptr<WebKitPagePrinter> printer;
+  // Last, so waiting exports are released while everything else still exists.
+  std::unique_ptr<PdfExporter> pdf_exporter;
 };
 
 struct Launch {
@@ -54,6 +59,9 @@ void activate(GtkApplication* application, gpointer data) {
   session->web_view =
       std::make_unique<WebView>(config, session->dispatcher, launch->options.automation);
   WebView* web_view = session->web_view.get();
+  session->printer = std::make_shared<WebKitPagePrinter>(web_view->view());
+  session->pdf_exporter = std::make_unique<PdfExporter>(session->printer, &post_to_ui_thread);
+  register_pdf_export(session->dispatcher, *session->pdf_exporter);
   GtkMainWindow* window = session->window.get();
   web_view->on_fatal_error(&die);
   web_view->on_close_requested([window] { gtk_widget_destroy(GTK_WIDGET(window->widget())); });
