@@ -25,9 +25,18 @@ export function appBinary(): string {
   return resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
 }
 
+export interface StartOptions {
+  /**
+   * The folder that holds the application's profile (local storage and the like). Each run
+   * gets a fresh one in its own folder unless a test passes the same folder to two runs.
+   */
+  dataHome?: string;
+}
+
 /** Starts the application under WebKit's WebDriver server and waits for the page. */
-export async function startApp(): Promise<RunningApp> {
+export async function startApp(options: StartOptions = {}): Promise<RunningApp> {
   const dir = mkdtempSync(join(tmpdir(), "vitaloom-e2e-"));
+  const dataHome = options.dataHome ?? join(dir, "data");
   const dialogScript = join(dir, "dialogs.json");
   writeFileSync(dialogScript, "[]");
   const display = inject("display");
@@ -39,8 +48,14 @@ export async function startApp(): Promise<RunningApp> {
     capabilities: {
       "wdio:enforceWebDriverClassic": true,
       "webkitgtk:browserOptions": {
-        binary: appBinary(),
-        args: ["--automation", `--dialog-script=${dialogScript}`],
+        // The driver passes no environment of its own, so env(1) sets the profile folder.
+        binary: "/usr/bin/env",
+        args: [
+          `XDG_DATA_HOME=${dataHome}`,
+          appBinary(),
+          "--automation",
+          `--dialog-script=${dialogScript}`,
+        ],
       },
     } as WebdriverIO.Capabilities,
   });

@@ -14,4 +14,6 @@ createRoot(container).render(
 
 if (isAutomation()) {
   void import("./testing/automation-hooks").then((hooks) => hooks.installAutomationHooks());
+  void import("./testing/update-hooks").then((hooks) => hooks.installUpdateHooks());
+  void import("./testing/shell-hooks").then((hooks) => hooks.installShellHooks());
 }

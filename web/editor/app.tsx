@@ -1,15 +1,14 @@
-import { WindowButtons } from "./window-buttons";
+import { AppShell } from "./app-shell";
+import { ColorSchemeProvider } from "./color-scheme/color-scheme-provider";
+import { ToastProvider } from "./toast/toast-provider";
 
-/** Placeholder shell: the title strip with its drag region and window buttons. */
+/** The page: colour scheme outermost, then notifications, then the shell. */
 export function App() {
   return (
-    <main>
-      <header className="app-title-strip" data-vitaloom-drag-region="true">
-        <img src="/logo.svg" alt="" />
-        <span>Vitaloom</span>
-        <span style={{ flex: 1 }} />
-        <WindowButtons />
-      </header>
-    </main>
+    <ColorSchemeProvider>
+      <ToastProvider>
+        <AppShell />
+      </ToastProvider>
+    </ColorSchemeProvider>
   );
 }

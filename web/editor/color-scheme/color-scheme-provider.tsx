@@ -1,0 +1,79 @@
+import { useEffect, useState, type ReactNode } from "react";
+import {
+  colorModeKey,
+  darkQuery,
+  isSchemeToggleKey,
+  modeFromStored,
+  resolveScheme,
+  toggledMode,
+  transitionBlockerCss,
+  type ColorMode,
+} from "./color-scheme";
+
+function readStoredMode(): ColorMode {
+  try {
+    return modeFromStored(localStorage.getItem(colorModeKey));
+  } catch {
+    return modeFromStored(null);
+  }
+}
+
+function systemIsDark(): boolean {
+  return typeof matchMedia === "function" && matchMedia(darkQuery).matches;
+}
+
+function applyMode(mode: ColorMode) {
+  const scheme = resolveScheme(mode, systemIsDark());
+  const blocker = document.createElement("style");
+  blocker.textContent = transitionBlockerCss;
+  document.head.appendChild(blocker);
+  const root = document.documentElement;
+  root.classList.remove("light", "dark");
+  root.classList.add(scheme);
+  root.style.colorScheme = scheme;
+  // Reading a computed style forces the new colours in before transitions return.
+  void window.getComputedStyle(document.body).opacity;
+  requestAnimationFrame(() => requestAnimationFrame(() => blocker.remove()));
+}
+
+/** Puts "light" or "dark" on the root element; the D key and other windows change the mode. */
+export function ColorSchemeProvider({ children }: { children: ReactNode }) {
+  const [mode, setMode] = useState<ColorMode>(readStoredMode);
+
+  useEffect(() => {
+    applyMode(mode);
+    if (mode !== "system" || typeof matchMedia !== "function") return;
+    const query = matchMedia(darkQuery);
+    const follow = () => applyMode("system");
+    query.addEventListener("change", follow);
+    return () => query.removeEventListener("change", follow);
+  }, [mode]);
+
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!isSchemeToggleKey(event)) return;
+      setMode((current) => {
+        const next = toggledMode(current, systemIsDark());
+        try {
+          localStorage.setItem(colorModeKey, next);
+        } catch {
+          // The switch still applies for this run.
+        }
+        return next;
+      });
+    };
+    const onStorage = (event: StorageEvent) => {
+      if (event.storageArea !== localStorage) return;
+      if (event.key !== colorModeKey && event.key !== null) return;
+      setMode(modeFromStored(event.key === null ? null : event.newValue));
+    };
+    window.addEventListener("keydown", onKeyDown);
+    window.addEventListener("storage", onStorage);
+    return () => {
+      window.removeEventListener("keydown", onKeyDown);
+      window.removeEventListener("storage", onStorage);
+    };
+  }, []);
+
+  return children;
+}

@@ -1,0 +1,27 @@
+import { FileText } from "lucide-react";
+import type { ReactNode } from "react";
+import { appVersion } from "../app-info";
+
+export interface StatusFooterProps {
+  /** The file path, or the "not saved" text when the document has no file. */
+  pathText: string;
+  /** The update control, placed before the version. */
+  updateControl?: ReactNode;
+}
+
+export function StatusFooter({ pathText, updateControl }: StatusFooterProps) {
+  return (
+    <footer className="app-footer flex h-7 shrink-0 items-center justify-between gap-3 border-t bg-muted px-2 text-[11px] leading-none text-muted-foreground sm:px-3">
+      <div className="flex min-w-0 items-center gap-1.5" title={pathText}>
+        <FileText className="size-3.5 shrink-0" />
+        <span className="truncate" data-testid="footer-path">
+          {pathText}
+        </span>
+      </div>
+      <div className="flex shrink-0 items-center gap-1">
+        {updateControl}
+        <span>v{appVersion}</span>
+      </div>
+    </footer>
+  );
+}

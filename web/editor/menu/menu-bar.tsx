@@ -1,0 +1,100 @@
+import {
+  FilePlusCorner,
+  FolderOpen,
+  Info,
+  LayoutTemplate,
+  LogOut,
+  RefreshCw,
+  Save,
+  SquarePen,
+} from "lucide-react";
+import { productName } from "../app-info";
+import { Logo } from "../logo";
+import {
+  Menubar,
+  MenubarContent,
+  MenubarItem,
+  MenubarMenu,
+  MenubarSeparator,
+  MenubarTrigger,
+} from "../ui/menubar";
+import { WindowControls } from "./window-controls";
+
+export interface MenuBarProps {
+  onNewResume: () => void;
+  onOpenResume: () => void;
+  onSaveResume: () => void;
+  onExitApp: () => void;
+  onShowEditor: () => void;
+  onShowTemplates: () => void;
+  onShowAbout: () => void;
+  onCheckUpdates: () => void;
+}
+
+// The host's injected script moves the window on presses that land on these elements
+// themselves (not their children) and toggles maximised on a double click.
+const dragRegion = { "data-vitaloom-drag-region": "true" } as const;
+
+/** The title strip standing in for the native title bar. Captions are Chinese in both languages. */
+export function MenuBar(props: MenuBarProps) {
+  return (
+    <header className="resume-menu-bar flex h-8 shrink-0 items-center border-b bg-background pl-2 select-none">
+      <div {...dragRegion} className="flex h-full min-w-0 shrink items-center gap-2">
+        <Logo size={20} />
+        <span className="truncate font-heading text-sm font-semibold">{productName}</span>
+      </div>
+      <Menubar aria-label="应用菜单" className="ml-3 shrink-0">
+        <MenubarMenu>
+          <MenubarTrigger>文件</MenubarTrigger>
+          <MenubarContent>
+            <MenubarItem onSelect={props.onNewResume}>
+              <FilePlusCorner />
+              新建
+            </MenubarItem>
+            <MenubarItem onSelect={props.onOpenResume}>
+              <FolderOpen />
+              打开
+            </MenubarItem>
+            <MenubarItem onSelect={props.onSaveResume}>
+              <Save />
+              保存
+            </MenubarItem>
+            <MenubarSeparator />
+            <MenubarItem onSelect={props.onExitApp}>
+              <LogOut />
+              退出
+            </MenubarItem>
+          </MenubarContent>
+        </MenubarMenu>
+        <MenubarMenu>
+          <MenubarTrigger>视图</MenubarTrigger>
+          <MenubarContent>
+            <MenubarItem onSelect={props.onShowEditor}>
+              <SquarePen />
+              编辑简历
+            </MenubarItem>
+            <MenubarItem onSelect={props.onShowTemplates}>
+              <LayoutTemplate />
+              模板
+            </MenubarItem>
+          </MenubarContent>
+        </MenubarMenu>
+        <MenubarMenu>
+          <MenubarTrigger>帮助</MenubarTrigger>
+          <MenubarContent>
+            <MenubarItem onSelect={props.onShowAbout}>
+              <Info />
+              关于
+            </MenubarItem>
+            <MenubarItem onSelect={props.onCheckUpdates}>
+              <RefreshCw />
+              检查更新
+            </MenubarItem>
+          </MenubarContent>
+        </MenubarMenu>
+      </Menubar>
+      <div {...dragRegion} className="h-full min-w-0 flex-1" />
+      <WindowControls />
+    </header>
+  );
+}

@@ -1,0 +1,79 @@
+import { Menubar as MenubarPrimitive } from "radix-ui";
+import type { ComponentProps } from "react";
+import { cn } from "./cn";
+
+export function Menubar({ className, ...props }: ComponentProps<typeof MenubarPrimitive.Root>) {
+  return (
+    <MenubarPrimitive.Root
+      data-slot="menubar"
+      className={cn("flex h-full items-stretch", className)}
+      {...props}
+    />
+  );
+}
+
+export const MenubarMenu = MenubarPrimitive.Menu;
+
+export function MenubarTrigger({
+  className,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Trigger>) {
+  return (
+    <MenubarPrimitive.Trigger
+      data-slot="menubar-trigger"
+      className={cn(
+        "flex h-full items-center px-2.5 text-xs font-medium text-muted-foreground outline-none select-none hover:bg-accent hover:text-accent-foreground focus-visible:bg-accent focus-visible:text-accent-foreground data-[state=open]:bg-accent data-[state=open]:text-accent-foreground",
+        className,
+      )}
+      {...props}
+    />
+  );
+}
+
+export function MenubarContent({
+  className,
+  align = "start",
+  sideOffset = 4,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Content>) {
+  return (
+    <MenubarPrimitive.Portal>
+      <MenubarPrimitive.Content
+        data-slot="menubar-content"
+        align={align}
+        sideOffset={sideOffset}
+        className={cn(
+          "vl-pop z-50 min-w-40 overflow-hidden rounded-[10px] bg-popover p-1 text-popover-foreground shadow-md ring-1 ring-foreground/10",
+          className,
+        )}
+        {...props}
+      />
+    </MenubarPrimitive.Portal>
+  );
+}
+
+export function MenubarItem({ className, ...props }: ComponentProps<typeof MenubarPrimitive.Item>) {
+  return (
+    <MenubarPrimitive.Item
+      data-slot="menubar-item"
+      className={cn(
+        "flex min-h-7 cursor-default items-center gap-2 rounded-lg px-2 py-1 text-xs leading-relaxed outline-none select-none data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground [&_svg]:size-3.5 [&_svg]:shrink-0",
+        className,
+      )}
+      {...props}
+    />
+  );
+}
+
+export function MenubarSeparator({
+  className,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Separator>) {
+  return (
+    <MenubarPrimitive.Separator
+      data-slot="menubar-separator"
+      className={cn("my-1 h-px bg-border", className)}
+      {...props}
+    />
+  );
+}

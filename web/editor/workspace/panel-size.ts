@@ -1,0 +1,55 @@
+// Width of the editor's left panel, in percent of the split, and its stored form.
+
+export const leftPanelSizeKey = "resume-editor-left-panel-size";
+export const defaultLeftPanelSize = 32;
+export const minLeftPanelSize = 20;
+export const maxLeftPanelSize = 65;
+
+/** The A4 page width at 96 px per inch, rounded up: the preview never gets narrower. */
+export const previewMinWidthPx = Math.ceil((96 / 25.4) * 210);
+export const splitterWidthPx = 8;
+
+export function clampLeftPanelSize(value: number): number {
+  return Math.min(maxLeftPanelSize, Math.max(minLeftPanelSize, value));
+}
+
+/** Stored text → width; missing, empty or non-numeric text gives the default. */
+export function parseLeftPanelSize(text: string | null | undefined): number {
+  if (text == null || text.trim() === "") return defaultLeftPanelSize;
+  const value = Number(text);
+  return Number.isFinite(value) ? clampLeftPanelSize(value) : defaultLeftPanelSize;
+}
+
+export function readLeftPanelSize(storage: Pick<Storage, "getItem"> | undefined): number {
+  try {
+    return parseLeftPanelSize(storage?.getItem(leftPanelSizeKey));
+  } catch {
+    return defaultLeftPanelSize;
+  }
+}
+
+/** Clamps, stores and returns the width a user resize ended with. */
+export function storeLeftPanelSize(
+  storage: Pick<Storage, "setItem"> | undefined,
+  value: number,
+): number {
+  const clamped = clampLeftPanelSize(value);
+  try {
+    storage?.setItem(leftPanelSizeKey, String(clamped));
+  } catch {
+    // Storage can be full or blocked; the width still applies for this run.
+  }
+  return clamped;
+}
+
+/**
+ * The preview's minimum width in px for a split `groupWidth` px wide. When the window is
+ * too narrow for both the left panel's 20 % and a full A4 page, the left panel keeps its
+ * minimum and the preview takes what is left, scrolling sideways to reach the page's edge.
+ */
+export function previewMinWidth(groupWidth: number): number {
+  const available = Math.floor(
+    groupWidth - splitterWidthPx - (groupWidth * minLeftPanelSize) / 100,
+  );
+  return Math.max(0, Math.min(previewMinWidthPx, available));
+}
