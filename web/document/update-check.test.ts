@@ -1,11 +1,13 @@
 import { describe, expect, it, vi } from "vitest";
 import {
   checkForUpdates,
+  currentUpdateHost,
   isNewerVersion,
   manifestUrl,
   notConfiguredMessage,
   openUpdateDownload,
   parseManifest,
+  setUpdateHostForTesting,
   updateStatusLabel,
   updateStatusTooltip,
   type UpdateStatus,
@@ -183,5 +185,30 @@ describe("openUpdateDownload", () => {
       description,
       duration: 4000,
     });
+  });
+});
+
+describe("test override of the update host", () => {
+  const property = "__VITALOOM_HOST__";
+  const globals = globalThis as Record<string, unknown>;
+
+  it("applies only while a test drives the application", () => {
+    try {
+      setUpdateHostForTesting("http://127.0.0.1:9");
+      expect(currentUpdateHost()).toBe("");
+      globals[property] = { automation: false };
+      setUpdateHostForTesting("http://127.0.0.1:9");
+      expect(currentUpdateHost()).toBe("");
+      globals[property] = { automation: true };
+      setUpdateHostForTesting("http://127.0.0.1:9");
+      expect(currentUpdateHost()).toBe("http://127.0.0.1:9");
+      // An override left behind does not outlive automation.
+      globals[property] = { automation: false };
+      expect(currentUpdateHost()).toBe("");
+    } finally {
+      globals[property] = { automation: true };
+      setUpdateHostForTesting(undefined);
+      delete globals[property];
+    }
   });
 });

@@ -7,12 +7,11 @@ import { isAutomation, openExternalUrl } from "../host/bridge";
 /** Name of the build setting that holds the update host (quoted in the "not configured" error). */
 export const updateHostSettingName = "VITALOOM_UPDATE_HOST";
 
+// Set by the page build; absent where the build settings are not applied (unit tests).
 declare const __VITALOOM_UPDATE_HOST__: string | undefined;
-declare const __APP_VERSION__: string | undefined;
 
 const builtInUpdateHost =
   typeof __VITALOOM_UPDATE_HOST__ === "string" ? __VITALOOM_UPDATE_HOST__ : "";
-const builtInVersion = typeof __APP_VERSION__ === "string" ? __APP_VERSION__ : "";
 
 export const manifestPath = "/resume/latest.json";
 export const invalidManifestMessage = "更新清单格式无效";
@@ -162,7 +161,7 @@ export async function checkForUpdates(
     const response = await request(url, { cache: "no-store" });
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     const manifest = parseManifest(JSON.parse(await response.text()));
-    const current = options.currentVersion ?? builtInVersion;
+    const current = options.currentVersion ?? __APP_VERSION__;
     return report(
       isNewerVersion(manifest.version, current)
         ? { state: "available", ...manifest }
