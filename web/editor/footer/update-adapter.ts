@@ -1,8 +1,9 @@
 // Bridges the update checker of the document layer to the footer's status.
 
+import { checkForUpdates } from "../../document/update-check";
 import type { UpdateStatus } from "./update-status";
 
-/** Placeholder until the update checker lands: reports that no check is possible. */
-export async function runUpdateCheck(): Promise<UpdateStatus> {
-  return { state: "error", message: "未配置更新服务器，无法检查更新" };
+/** One check against the update server: the settled status (the footer shows "checking"). */
+export function runUpdateCheck(): Promise<UpdateStatus> {
+  return checkForUpdates(() => undefined);
 }
