@@ -3,8 +3,8 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startApp, type RunningApp } from "./harness";
 
 // The update check of the running page against a local stand-in for the update server.
-// It drives the check through the page's test hook (window.__vitaloomUpdate), which runs
-// the same check as the footer and sets the host only under automation.
+// The footer's button shows the outcome; the page's test hook (window.__vitaloomUpdate)
+// points the check at the stand-in (only under automation) and reports each status passed.
 
 interface CheckResult {
   statuses: { state: string; message?: string; version?: string; downloadUrl?: string }[];
@@ -60,8 +60,40 @@ function check(): Promise<CheckResult> {
   }) as Promise<CheckResult>;
 }
 
+const footerButton = () => app.browser.$("//footer//button");
+
+async function footerText(expected: string): Promise<{ text: string; title: string }> {
+  await app.browser.waitUntil(async () => (await footerButton().getText()).includes(expected), {
+    timeout: 10_000,
+    timeoutMsg: `footer button never read ${expected}`,
+  });
+  return {
+    text: (await footerButton().getText()).trim(),
+    title: (await footerButton().getAttribute("title")) ?? "",
+  };
+}
+
+describe("footer update button", () => {
+  it("shows after start that a default build has no update host", async () => {
+    const shown = await footerText("更新检查失败");
+    expect(shown.title).toBe("未配置 VITALOOM_UPDATE_HOST，无法检查更新");
+    expect(requests).toEqual([]);
+  });
+
+  it("checks again on a click and offers a newer version", async () => {
+    await setHost(serverUrl);
+    answer = { status: 200, body: manifest("1.3.0") };
+    await footerButton().click();
+    const shown = await footerText("发现 v1.3.0");
+    expect(shown.text).toBe("发现 v1.3.0");
+    answer = { status: 404, body: "" };
+    await setHost(null);
+  });
+});
+
 describe("update check", () => {
   it("reports the missing update host of a default build without any request", async () => {
+    requests.length = 0;
     await setHost(null);
     const result = await check();
     expect(result.statuses).toEqual([
