@@ -98,7 +98,7 @@ describe("main window", () => {
       "drag region did not move the window",
     );
 
-    for (const selector of ["header img", "header span", "header button"]) {
+    for (const selector of ["header svg", "header span", "header button"]) {
       before = geometry();
       await drag(await pointOf(selector), 50, 30);
       expect(geometry(), selector).toEqual(before);

@@ -127,8 +127,18 @@ export function AppShell() {
       documentLoaded,
       selectTemplate,
       selectTheme,
+      toast,
     });
-  }, [document, lang, activeView, leftPanelSize, documentLoaded, selectTemplate, selectTheme]);
+  }, [
+    document,
+    lang,
+    activeView,
+    leftPanelSize,
+    documentLoaded,
+    selectTemplate,
+    selectTheme,
+    toast,
+  ]);
 
   const clipboard = useMemo(
     () =>

@@ -4,6 +4,7 @@
 import type { ResumeData } from "../document";
 import type { Lang } from "../document/texts";
 import type { TemplateId } from "../render/template-catalogue";
+import type { ToastApi } from "./toast/toast-provider";
 
 export interface ShellProbe {
   document: ResumeData;
@@ -13,6 +14,7 @@ export interface ShellProbe {
   documentLoaded: boolean;
   selectTemplate: (template: TemplateId) => void;
   selectTheme: (theme: string) => void;
+  toast: ToastApi["toast"];
 }
 
 let current: ShellProbe | null = null;

@@ -4,6 +4,7 @@
 
 import { flushSync } from "react-dom";
 import { shellProbe } from "../editor/shell-probe";
+import type { ToastInput } from "../editor/toast/toast-store";
 import type { TemplateId } from "../render/template-catalogue";
 
 function nextPaint(): Promise<number> {
@@ -17,6 +18,8 @@ function probe() {
   if (!current) throw new Error("The shell has not rendered yet");
   return current;
 }
+
+const actionClicks: string[] = [];
 
 export function installShellHooks(): void {
   (window as unknown as { __vitaloomShell?: unknown }).__vitaloomShell = {
@@ -32,6 +35,16 @@ export function installShellHooks(): void {
       flushSync(() => probe().selectTemplate(id));
       return (await nextPaint()) - start;
     },
+    /** Raises a notification; its action buttons record their presses in `actionClicks`. */
+    toast: (input: Omit<ToastInput, "actions"> & { actions?: { label: string }[] }) =>
+      probe().toast({
+        ...input,
+        actions: input.actions?.map((action) => ({
+          ...action,
+          onClick: () => actionClicks.push(action.label),
+        })),
+      }),
+    actionClicks,
     selectTheme: async (theme: string) => {
       const start = performance.now();
       flushSync(() => probe().selectTheme(theme));

@@ -1,0 +1,56 @@
+// Helpers shared by the shell's end-to-end tests: the shell's live state through the
+// automation hooks, and the left panel's selects driven as a person would.
+
+import type { Browser } from "./harness";
+
+export interface ShellState {
+  document: { template: string; theme: string; name: string; avatarUrl: string };
+  lang: "zh" | "en";
+  activeView: "editor" | "templates";
+  leftPanelSize: number;
+  documentLoaded: boolean;
+}
+
+export async function shellState(browser: Browser): Promise<ShellState | null> {
+  return browser.execute(() => {
+    const hooks = (window as unknown as { __vitaloomShell?: { state(): unknown } }).__vitaloomShell;
+    return (hooks?.state() ?? null) as ShellState | null;
+  });
+}
+
+/** Waits until the shell's state satisfies `check`, and returns that state. */
+export async function waitForShell(
+  browser: Browser,
+  check: (state: ShellState) => boolean,
+  message: string,
+): Promise<ShellState> {
+  let last: ShellState | null = null;
+  await browser.waitUntil(
+    async () => {
+      last = await shellState(browser);
+      return last !== null && check(last);
+    },
+    { timeout: 10_000, timeoutMsg: message },
+  );
+  return last!;
+}
+
+export async function text(browser: Browser, selector: string): Promise<string> {
+  return browser.execute(
+    (css: string) => document.querySelector(css)?.textContent?.trim() ?? "",
+    selector,
+  );
+}
+
+/** Opens a select of the left panel and picks the option with this caption. */
+export async function choose(browser: Browser, testId: string, caption: string): Promise<void> {
+  await browser.$(`[data-testid="${testId}"]`).click();
+  const option = browser.$(`//*[@role="option"][normalize-space(.)="${caption}"]`);
+  await option.waitForDisplayed({ timeout: 5_000 });
+  await option.click();
+  await browser.$('[role="listbox"]').waitForExist({ reverse: true, timeout: 5_000 });
+}
+
+export async function clickButton(browser: Browser, caption: string): Promise<void> {
+  await browser.$(`//button[normalize-space(.)="${caption}"]`).click();
+}
