@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { escapeHtml, highlightJson } from "./highlight";
+import { escapeHtml, highlightJson, highlightJsonLines } from "./highlight";
 
 const key = (html: string) => `<span class="json-key">${html}</span>`;
 const str = (html: string) => `<span class="json-string">${html}</span>`;
@@ -67,5 +67,19 @@ describe("highlightJson", () => {
 describe("escapeHtml", () => {
   it("escapes the ampersand first so the other entities are not escaped twice", () => {
     expect(escapeHtml("a<&>b&lt;")).toBe("a&lt;&amp;&gt;b&amp;lt;");
+  });
+});
+
+describe("highlightJsonLines", () => {
+  it("cuts the HTML into self-contained lines that join back to the whole", () => {
+    const text = '{\n  "a": "one\ntwo\nthree", "b"\n: 1\n}\n';
+    const lines = highlightJsonLines(text);
+    expect(lines).toHaveLength(text.split("\n").length);
+    expect(lines[1]).toBe(`  ${key('"a"')}: ${str('"one')}`);
+    expect(lines[2]).toBe(str("two"));
+    expect(lines[3]).toBe(`${str('three"')}, ${key('"b"')}`);
+    expect(lines.at(-1)).toBe("");
+    const unwrap = (html: string) => html.replace(/<[^>]+>/g, "");
+    expect(unwrap(lines.join("\n"))).toBe(unwrap(highlightJson(text)));
   });
 });

@@ -39,3 +39,27 @@ export function highlightJson(text: string): string {
       : span(tokenClass.literal, match);
   });
 }
+
+const spanOpen = '<span class="';
+
+/**
+ * The highlighted HTML cut at line breaks: one self-contained HTML string per line of the
+ * text, a string token that spans lines being closed at each line end and reopened on the
+ * next. Lets the editor update only the lines that changed.
+ */
+export function highlightJsonLines(text: string): string[] {
+  let carried = ""; // the opening tag of a token still open at the previous line's end
+  return highlightJson(text)
+    .split("\n")
+    .map((piece) => {
+      const line = carried + piece;
+      // Escaped text holds no "<", so these finds see only the highlighter's own tags.
+      const opened = line.lastIndexOf(spanOpen);
+      if (opened > line.lastIndexOf("</span>")) {
+        carried = line.slice(opened, line.indexOf(">", opened) + 1);
+        return `${line}</span>`;
+      }
+      carried = "";
+      return line;
+    });
+}

@@ -1,9 +1,9 @@
 import { ClipboardPaste, Copy, WrapText } from "lucide-react";
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, type UIEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type UIEvent } from "react";
 import type { WorkspaceTexts } from "../../document/texts";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
-import { highlightJson } from "./highlight";
+import { highlightJsonLines } from "./highlight";
 import { readStoredWordWrap, storeWordWrap } from "./json-source";
 
 export interface JsonEditorProps {
@@ -34,6 +34,21 @@ const tokenColours = cn(
   "[&_.json-number]:text-amber-800 dark:[&_.json-number]:text-amber-300",
 );
 
+// The coloured copy is laid out in blocks of lines: a keystroke then replaces and lays out
+// again only the block it falls in, not the whole text.
+const linesPerChunk = 32;
+
+function highlightedChunks(text: string): string[] {
+  const lines = highlightJsonLines(text);
+  const chunks: string[] = [];
+  for (let start = 0; start < lines.length; start += linesPerChunk) {
+    // A closing line break renders no line of its own, so each block's last line ends with
+    // one; an empty last line (text ending in a line break) then still takes its height.
+    chunks.push(`${lines.slice(start, start + linesPerChunk).join("\n")}\n`);
+  }
+  return chunks;
+}
+
 const toolbarButton = "h-7 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5";
 
 /** The JSON source editor: toolbar, error line and the highlighted text. State lives in the shell. */
@@ -49,9 +64,7 @@ export function JsonEditor({
 }: JsonEditorProps) {
   const textRef = useRef<HTMLTextAreaElement>(null);
   const highlightRef = useRef<HTMLPreElement>(null);
-  // A closing line break renders no line of its own in <pre>; the extra one keeps the
-  // coloured layer as tall as the text area when the text ends with a line break.
-  const html = useMemo(() => `${highlightJson(jsonSource)}\n`, [jsonSource]);
+  const chunks = useMemo(() => highlightedChunks(jsonSource), [jsonSource]);
 
   const followScroll = useCallback((text: HTMLTextAreaElement | null) => {
     const highlight = highlightRef.current;
@@ -60,8 +73,13 @@ export function JsonEditor({
     highlight.scrollLeft = text.scrollLeft;
   }, []);
 
-  // New text or a wrap change can move the text area's offsets without a scroll event.
-  useLayoutEffect(() => followScroll(textRef.current), [html, jsonWordWrap, followScroll]);
+  // New text or a wrap change can move the offsets without a scroll event. Synced in the
+  // next animation frame, where reading the offsets joins the frame's own layout instead
+  // of forcing an extra one in the middle of the keystroke.
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => followScroll(textRef.current));
+    return () => cancelAnimationFrame(frame);
+  }, [chunks, jsonWordWrap, followScroll]);
 
   const wrap = jsonWordWrap ? wrapOn : wrapOff;
   return (
@@ -100,10 +118,11 @@ export function JsonEditor({
           aria-hidden="true"
           className={cn(layer, wrap, "pointer-events-none text-foreground", tokenColours)}
         >
-          <code
-            className="block [font:inherit] [letter-spacing:inherit]"
-            dangerouslySetInnerHTML={{ __html: html }}
-          />
+          <code className="block [font:inherit] [letter-spacing:inherit]">
+            {chunks.map((chunk, index) => (
+              <div key={index} dangerouslySetInnerHTML={{ __html: chunk }} />
+            ))}
+          </code>
         </pre>
         <textarea
           ref={textRef}
