@@ -113,18 +113,28 @@ describe("JSON source editor", () => {
   });
 
   it("keeps the coloured layer exactly under the text, wrapped or not", async () => {
-    await typeAt(-1, ["Enter"]);
+    // A closing line break gives the text area an empty last line; the layer must have it too.
+    await typeAt(1e9, ["Enter"]);
     const metrics = () =>
       browser.execute(() => {
         const area = document.querySelector('textarea[aria-label="简历 JSON"]')!;
         const layer = document.querySelector('pre[aria-hidden="true"]')!;
-        return [area.scrollHeight, layer.scrollHeight, area.scrollWidth, layer.scrollWidth];
+        return {
+          area: [area.scrollHeight, area.scrollWidth],
+          layer: [layer.scrollHeight, layer.scrollWidth],
+        };
       });
-    const [areaHeight, layerHeight] = await metrics();
-    expect(layerHeight).toBe(areaHeight);
+    const unwrapped = await metrics();
+    expect(unwrapped.layer).toEqual(unwrapped.area);
+
+    const wrapButton = browser.$('//button[normalize-space(.)="自动换行"]');
+    await wrapButton.click();
+    const wrapped = await metrics();
+    expect(wrapped.layer[0]).toBe(wrapped.area[0]);
+    await wrapButton.click();
+
     await browser.execute(() => {
-      const area = document.querySelector('textarea[aria-label="简历 JSON"]')!;
-      area.scrollTop = 200;
+      document.querySelector('textarea[aria-label="简历 JSON"]')!.scrollTop = 200;
     });
     await until(
       async () =>
@@ -225,10 +235,10 @@ describe("Manual Edit dialog", () => {
     await replaceIn("textarea", "managed the team");
     await browser.keys(["Enter"]);
     expect(await dialog.$("textarea").getValue()).toBe("managed the team\n");
-    await browser.keys("shipped");
+    await browser.keys("delivered"); // no doubled letters: the driver drops a repeated key
     await until(async () => (await previewText()).includes("managed the team"), "description");
     const entry = (await shellState(browser))!.document as unknown as ResumeData;
-    expect(entry.mainSections[0].entries[0].description).toEqual(["managed the team", "shipped"]);
+    expect(entry.mainSections[0].entries[0].description).toEqual(["managed the team", "delivered"]);
 
     await browser.keys(["Escape"]);
     await dialog.waitForExist({ reverse: true, timeout: 5_000 });
