@@ -44,12 +44,28 @@ export function trackPageCount(
   const measure = () => {
     if (live) store(measurePageCount(getFlows()));
   };
+  // A font that has just finished loading is laid out in the next frame.
+  let frame = 0;
+  const measureNextFrame = () => {
+    if (typeof requestAnimationFrame === "undefined") return measure();
+    cancelAnimationFrame(frame);
+    frame = requestAnimationFrame(measure);
+  };
   measure();
   // Taken after the measurement: reading the layout may itself start a font load.
   fonts?.ready.then(measure, () => undefined);
-  fonts?.addEventListener("loadingdone", measure);
+  fonts?.addEventListener("loadingdone", measureNextFrame);
+  // A face that arrives after that wait (the engine does not always announce it) changes
+  // the size of the flow's content; the flow itself keeps its fixed size.
+  const observer =
+    typeof ResizeObserver === "undefined" ? undefined : new ResizeObserver(() => measure());
+  for (const flow of getFlows()) {
+    for (const child of flow.element?.children ?? []) observer?.observe(child);
+  }
   return () => {
     live = false;
-    fonts?.removeEventListener("loadingdone", measure);
+    observer?.disconnect();
+    if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
+    fonts?.removeEventListener("loadingdone", measureNextFrame);
   };
 }

@@ -184,7 +184,7 @@ export function installAutomationHooks(): void {
       await settle();
       return measure();
     },
-    clearRender: () => {
+    clearRender: async () => {
       clearRender();
       avatarChanges = [];
       reportedPageCount = 0;
