@@ -464,7 +464,11 @@ describe("sheets", () => {
           .fontFamily,
     );
     expect(family).toContain("Noto Sans CJK SC");
+    // Set VITALOOM_SCREENSHOT_DIR to look at the rasterised page (real glyphs, bold weights).
     if (process.env.VITALOOM_SCREENSHOT_DIR) {
+      await app.browser.execute(() =>
+        document.getElementById("vitaloom-test-render")!.scrollTo(0, 0),
+      );
       await app.browser.saveScreenshot(`${process.env.VITALOOM_SCREENSHOT_DIR}/two-column-zh.png`);
     }
   });
