@@ -66,6 +66,8 @@ async function benchJsdom() {
   });
   for (const key of ["window", "document", "navigator", "HTMLElement", "Node", "MutationObserver"])
     globalThis[key] ??= dom.window[key];
+  globalThis.requestAnimationFrame ??= dom.window.requestAnimationFrame.bind(dom.window);
+  globalThis.cancelAnimationFrame ??= dom.window.cancelAnimationFrame.bind(dom.window);
   globalThis.ResizeObserver ??= class {
     observe() {}
     unobserve() {}
