@@ -7,7 +7,6 @@ import { AiSection } from "./ai-section";
 import { StatusFooter } from "./footer/status-footer";
 import { UpdateControl } from "./footer/update-control";
 import { useUpdateCheck } from "./footer/use-update-check";
-import { runUpdateCheck } from "./footer/update-adapter";
 import { ManualEditDialog } from "./form-editor/manual-edit-dialog";
 import { clipboardActions } from "./json-editor/clipboard-actions";
 import { JsonEditor, useJsonWordWrap } from "./json-editor/json-editor";
@@ -51,7 +50,7 @@ export function AppShell() {
   const [saveError, setSaveError] = useState<string | null>(null);
   const [documentLoaded, setDocumentLoaded] = useState(false);
   const [promptCopied, setPromptCopied] = useState(false);
-  const updates = useUpdateCheck(runUpdateCheck, toast);
+  const updates = useUpdateCheck(toast);
 
   // Start-up and every language change: that language's sample replaces the document.
   // A load overtaken by a later language change is dropped, so the last choice wins.

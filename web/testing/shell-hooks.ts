@@ -13,6 +13,13 @@ function nextPaint(): Promise<number> {
   );
 }
 
+async function timed(change: () => void): Promise<{ commit: number; painted: number }> {
+  const start = performance.now();
+  flushSync(change);
+  const commit = performance.now() - start;
+  return { commit, painted: (await nextPaint()) - start };
+}
+
 function probe() {
   const current = shellProbe();
   if (!current) throw new Error("The shell has not rendered yet");
@@ -21,20 +28,45 @@ function probe() {
 
 const actionClicks: string[] = [];
 
+interface PaintRecord {
+  /** performance.now() of the frame in which the change showed. */
+  t: number;
+  loaded: boolean;
+  pages: number;
+}
+
+/**
+ * Notes, frame by frame for the first 30 s, when the preview's page count or the loaded
+ * state changes, so the benchmark can tell when the sample first stood with its final count.
+ */
+function recordPreviewPaints(log: PaintRecord[]): void {
+  let last = "";
+  const frame = (now: number) => {
+    const loaded = shellProbe()?.documentLoaded ?? false;
+    const pages = document.querySelectorAll(".resume-editor-preview .resume-page").length;
+    const key = `${loaded}:${pages}`;
+    if (key !== last) {
+      last = key;
+      log.push({ t: now, loaded, pages });
+    }
+    if (now < 30_000) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
 export function installShellHooks(): void {
+  const paints: PaintRecord[] = [];
+  recordPreviewPaints(paints);
   (window as unknown as { __vitaloomShell?: unknown }).__vitaloomShell = {
+    paints,
     state: () => {
       const current = shellProbe();
       if (!current) return null;
       const { document, lang, activeView, leftPanelSize, documentLoaded } = current;
       return { document, lang, activeView, leftPanelSize, documentLoaded };
     },
-    /** Changes the template; resolves with ms from the change to the repainted preview. */
-    selectTemplate: async (id: TemplateId) => {
-      const start = performance.now();
-      flushSync(() => probe().selectTemplate(id));
-      return (await nextPaint()) - start;
-    },
+    /** Changes the template; resolves with ms to the committed DOM and to the repainted preview. */
+    selectTemplate: (id: TemplateId) => timed(() => probe().selectTemplate(id)),
     /** Raises a notification; its action buttons record their presses in `actionClicks`. */
     toast: (input: Omit<ToastInput, "actions"> & { actions?: { label: string }[] }) =>
       probe().toast({
@@ -45,10 +77,6 @@ export function installShellHooks(): void {
         })),
       }),
     actionClicks,
-    selectTheme: async (theme: string) => {
-      const start = performance.now();
-      flushSync(() => probe().selectTheme(theme));
-      return (await nextPaint()) - start;
-    },
+    selectTheme: (theme: string) => timed(() => probe().selectTheme(theme)),
   };
 }

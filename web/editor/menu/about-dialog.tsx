@@ -14,8 +14,9 @@ export function AboutDialog({ open, onOpenChange }: AboutDialogProps) {
   const { toast } = useToast();
   const openSite = () => {
     openExternalUrl(makerSiteUrl).catch((failure: unknown) => {
-      const message = failure instanceof Error ? failure.message : String(failure ?? "");
-      toast({ title: "无法打开网页", description: message || "未知错误", durationMs: 4000 });
+      // Host failures arrive as plain strings with no message of the page's own.
+      const message = failure instanceof Error && failure.message ? failure.message : "未知错误";
+      toast({ title: "无法打开网页", description: message, durationMs: 4000 });
     });
   };
   return (
