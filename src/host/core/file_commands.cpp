@@ -204,19 +204,20 @@ Result<std::string> read_resume_file(const fs::path& path) {
 Status write_resume_file(const fs::path& path, std::string_view contents) {
   const auto target = resolve_target(path);
   if (!target) return fail(target.error());
-  if (target->status) {
-    if (S_ISDIR(target->status->st_mode)) return fail(os_error_text(EISDIR));
-    if (!S_ISREG(target->status->st_mode)) return write_in_place(target->path, contents);
+  const std::optional<struct stat>& existing = target->status;
+  if (existing) {
+    if (S_ISDIR(existing->st_mode)) return fail(os_error_text(EISDIR));
+    if (!S_ISREG(existing->st_mode)) return write_in_place(target->path, contents);
   }
 
   TemporaryFile temporary;
   if (auto created = temporary.create_beside(target->path); !created) return created;
   const int fd = temporary.fd.get();
 
-  if (target->status) {
+  if (existing) {
     // Keep the replaced file's owner where allowed (only root may give files away) and
     // its permission bits.
-    const struct stat& old = *target->status;
+    const struct stat& old = *existing;
     struct stat fresh {};
     if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
       [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);

@@ -26,9 +26,9 @@ Result<Json> to_reply(const std::expected<Status, ReceiveError>& outcome) {
 // answer back to the UI thread, since the reply talks to the web engine. The worker keeps
 // no copy of the reply or the sender, so a dropped task closes the channel and a dropped
 // answer ends the reply on the UI thread.
-void run_export(std::stop_token stop, std::weak_ptr<PagePrinter> printer,
-                PdfExporter::PostToUi post_to_ui, std::filesystem::path path, Reply reply,
-                std::shared_ptr<std::atomic<bool>> done) {
+void run_export(const std::stop_token& stop, std::weak_ptr<PagePrinter> printer,
+                const PdfExporter::PostToUi& post_to_ui, std::filesystem::path path, Reply reply,
+                const std::shared_ptr<std::atomic<bool>>& done) {
   auto channel = OneShot<Status>::make();
   post_to_ui(
       [printer = std::move(printer), path = std::move(path), sender = std::move(channel.first)] {

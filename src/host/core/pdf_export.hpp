@@ -95,11 +95,11 @@ class OneShot {
   class Receiver {
    public:
     // Blocks until the value arrives, the channel closes or `stop` is requested.
-    std::expected<T, ReceiveError> receive(std::stop_token stop = {}) {
+    std::expected<T, ReceiveError> receive(const std::stop_token& stop = {}) {
       std::unique_lock lock(state_->mutex);
       const bool ready =
           state_->changed.wait(lock, stop, [this] { return state_->value || state_->closed; });
-      if (state_->value) return std::move(*state_->value);
+      if (std::optional<T>& value = state_->value; value) return std::move(*value);
       if (!ready) return std::unexpected(ReceiveError::stopped);
       return std::unexpected(ReceiveError::closed);
     }
