@@ -44,7 +44,7 @@ const rowButton =
   "h-7 min-w-0 gap-1.5 px-2 has-[>svg]:px-2 text-xs [&_svg]:size-3.5 [&>span]:truncate";
 // Row 2 is four narrow cells: in a narrow panel its buttons drop their icons to keep the words.
 const smallButton =
-  "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]:[&_svg]:hidden [&>span]:truncate";
+  "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]:px-1 @max-[26rem]:has-[>svg]:px-1 @max-[26rem]:[&_svg]:hidden [&>span]:truncate";
 
 function themeName(key: string): string {
   return Object.hasOwn(themeTable, key) ? themeTable[key as keyof typeof themeTable].name : key;

@@ -76,9 +76,10 @@ describe("preview minimum width", () => {
     expect(previewMinWidth(1003)).toBe(794);
   });
 
-  it("gives way to the left panel's 20 % in a narrow window", () => {
-    // 800 px: 160 px for the left panel, 8 px splitter, 632 px remain for the preview.
-    expect(previewMinWidth(800)).toBe(632);
+  it("is dropped in a window too narrow for both minimums", () => {
+    // 1002 px: 200.4 px for 20 % and 8 px for the splitter leave less than a page.
+    expect(previewMinWidth(1002)).toBe(0);
+    expect(previewMinWidth(800)).toBe(0);
     expect(previewMinWidth(0)).toBe(0);
   });
 });

@@ -43,13 +43,12 @@ export function storeLeftPanelSize(
 }
 
 /**
- * The preview's minimum width in px for a split `groupWidth` px wide. When the window is
- * too narrow for both the left panel's 20 % and a full A4 page, the left panel keeps its
- * minimum and the preview takes what is left, scrolling sideways to reach the page's edge.
+ * The preview's minimum width in px for a split `groupWidth` px wide: a whole A4 page while
+ * the split also has room for the left panel's 20 %. In a window too narrow for both, the
+ * page minimum is dropped: the panels follow the percentage limits alone (left 20..65 %),
+ * the left panel keeps the user's width, and the preview scrolls sideways to the page edge.
  */
 export function previewMinWidth(groupWidth: number): number {
-  const available = Math.floor(
-    groupWidth - splitterWidthPx - (groupWidth * minLeftPanelSize) / 100,
-  );
-  return Math.max(0, Math.min(previewMinWidthPx, available));
+  const roomForPreview = groupWidth - splitterWidthPx - (groupWidth * minLeftPanelSize) / 100;
+  return roomForPreview >= previewMinWidthPx ? previewMinWidthPx : 0;
 }

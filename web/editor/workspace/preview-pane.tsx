@@ -14,7 +14,8 @@ export function PreviewPane({ data, lang, onAvatarChange }: PreviewPaneProps) {
   const [pageCount, setPageCount] = useState(1);
   return (
     <div
-      className="resume-editor-preview h-full w-full overflow-auto p-4"
+      // A page wider than the pane overflows to the right only, so scrolling reaches both edges.
+      className="resume-editor-preview h-full w-full overflow-auto p-4 [&>.resume-page-stack]:min-w-fit"
       data-page-count={pageCount}
     >
       <TemplatePages

@@ -4,6 +4,7 @@ import {
   Group,
   Panel,
   Separator,
+  useGroupRef,
   type Layout,
   type LayoutChangedMeta,
 } from "react-resizable-panels";
@@ -28,6 +29,7 @@ export function WorkspaceSplit({
   right,
 }: WorkspaceSplitProps) {
   const groupRef = useRef<HTMLDivElement | null>(null);
+  const group = useGroupRef();
   const [groupWidth, setGroupWidth] = useState(() =>
     typeof window === "undefined" ? 1280 : window.innerWidth,
   );
@@ -42,6 +44,16 @@ export function WorkspaceSplit({
     return () => observer.disconnect();
   }, []);
 
+  // After the window changes size (and with it the preview's minimum), go back to the
+  // preferred width as far as the limits allow, instead of keeping a width squeezed earlier.
+  const preferred = useRef(leftPanelSize);
+  useEffect(() => {
+    preferred.current = leftPanelSize;
+  }, [leftPanelSize]);
+  useEffect(() => {
+    group.current?.setLayout({ editor: preferred.current, preview: 100 - preferred.current });
+  }, [groupWidth, group]);
+
   // Only resizes the user made are remembered, never the initial layout or window changes.
   const onLayoutChanged = (layout: Layout, meta: LayoutChangedMeta) => {
     if (!meta.isUserInteraction) return;
@@ -52,6 +64,7 @@ export function WorkspaceSplit({
     <Group
       orientation="horizontal"
       elementRef={groupRef}
+      groupRef={group}
       className="h-full w-full"
       defaultLayout={{ editor: leftPanelSize, preview: 100 - leftPanelSize }}
       onLayoutChanged={onLayoutChanged}
