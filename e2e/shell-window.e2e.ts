@@ -75,6 +75,17 @@ describe("workspace split", () => {
     const restored = await layout(again.browser);
     expect(restored.state).toBe(dragged.state);
     expect(restored.percent).toBeCloseTo(dragged.state, 0);
+
+    // The splitter is a named, focusable control; keys resize and are stored like drags.
+    const splitter = again.browser.$("[data-separator][aria-label=调整左侧栏宽度]");
+    await splitter.click();
+    await again.browser.keys("ArrowRight");
+    await again.browser.waitUntil(
+      async () => (await layout(again.browser)).state > restored.state,
+      { timeoutMsg: "the arrow key did not widen the left panel" },
+    );
+    const keyed = await layout(again.browser);
+    expect(Number(keyed.stored)).toBe(keyed.state);
   });
 
   it("clamps a stored 80 to 65 and never stores a width it did not get from the user", async () => {
