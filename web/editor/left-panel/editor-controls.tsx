@@ -92,7 +92,7 @@ export function EditorControls(props: EditorControlsProps) {
         </div>
         <div className="grid grid-cols-[1fr_1.25fr_1fr_0.75fr] items-center gap-2 text-[11px]">
           <CompactSelect
-            ariaLabel="Language"
+            ariaLabel={lang === "zh" ? "语言" : "Language"}
             testId="language-select"
             className="text-[11px]"
             value={lang}
