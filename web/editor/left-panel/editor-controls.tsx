@@ -44,7 +44,7 @@ const rowButton =
   "h-7 min-w-0 gap-1.5 px-2 has-[>svg]:px-2 text-xs [&_svg]:size-3.5 [&>span]:truncate";
 // Row 2 is four narrow cells: in a narrow panel its buttons drop their icons to keep the words.
 const smallButton =
-  "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]:px-1 @max-[26rem]:has-[>svg]:px-1 @max-[26rem]:[&_svg]:hidden [&>span]:truncate";
+  "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]:px-0.5 @max-[26rem]:tracking-tight @max-[26rem]:has-[>svg]:px-0.5 @max-[26rem]:[&_svg]:hidden [&>span]:truncate";
 
 function themeName(key: string): string {
   return Object.hasOwn(themeTable, key) ? themeTable[key as keyof typeof themeTable].name : key;
@@ -100,15 +100,30 @@ export function EditorControls(props: EditorControlsProps) {
             options={languages.map((item) => ({ value: item.code, label: item.label }))}
             onChange={(value) => props.onSelectLang(value as Lang)}
           />
-          <Button variant="outline" className={smallButton} onClick={props.onLoadSample}>
+          <Button
+            variant="outline"
+            className={smallButton}
+            title={ui.loadSample}
+            onClick={props.onLoadSample}
+          >
             <RotateCcw />
             <span>{ui.loadSample}</span>
           </Button>
-          <Button variant="outline" className={smallButton} onClick={props.onManualEdit}>
+          <Button
+            variant="outline"
+            className={smallButton}
+            title={ui.manualEdit}
+            onClick={props.onManualEdit}
+          >
             <SquarePen />
             <span>{ui.manualEdit}</span>
           </Button>
-          <Button variant="outline" className={smallButton} onClick={props.onExportPdf}>
+          <Button
+            variant="outline"
+            className={smallButton}
+            title={ui.exportPdf}
+            onClick={props.onExportPdf}
+          >
             <Printer />
             <span>{ui.exportPdf}</span>
           </Button>
