@@ -2,6 +2,9 @@ import type { ComponentType } from "react";
 import type { TemplateId } from "./template-catalogue";
 import { normalizeTemplateId } from "./template-catalogue";
 import type { TemplateProps } from "./template-props";
+import { SwissModularTemplate } from "./swiss-modular";
+import { SwissRailTemplate } from "./swiss-rail";
+import { SwissStatementTemplate } from "./swiss-statement";
 import { TwoColumnTemplate } from "./two-column";
 
 export type { TemplateProps } from "./template-props";
@@ -18,9 +21,9 @@ export const templateComponents: Readonly<Record<TemplateId, ComponentType<Templ
   studioPanel: TwoColumnTemplate,
   minimalLedger: TwoColumnTemplate,
   profileMosaic: TwoColumnTemplate,
-  swissStatement: TwoColumnTemplate,
-  swissRail: TwoColumnTemplate,
-  swissModular: TwoColumnTemplate,
+  swissStatement: SwissStatementTemplate,
+  swissRail: SwissRailTemplate,
+  swissModular: SwissModularTemplate,
 };
 
 /** The document with its template: the template's page stack. */

@@ -1,0 +1,128 @@
+import type { Lang, MainEntry, MainSection, ResumeData } from "../document";
+import type { PageGeometry } from "./page-geometry";
+import {
+  SwissContactList,
+  SwissGroupGrid,
+  SwissLabel,
+  SwissLines,
+  SwissPages,
+  SwissRule,
+  type SwissPageContext,
+} from "./swiss-shared";
+import { swissTexts } from "./swiss-tags";
+import { entryDateText, extractContacts } from "./template-helpers";
+import type { TemplateProps } from "./template-props";
+import "./swiss-modular.css";
+
+export const swissModularGeometry: PageGeometry = {
+  padTopPx: 36,
+  padBottomPx: 36,
+  firstPageReservedTopPx: 0,
+};
+
+function Header({
+  data,
+  lang,
+  avatar,
+}: {
+  data: ResumeData;
+  lang: Lang;
+  avatar: SwissPageContext["avatar"];
+}) {
+  const texts = swissTexts[lang];
+  const jobTitle = data.title.trim() !== "" ? data.title : texts.candidate;
+  return (
+    <header className="resume-swm-header">
+      <div className="resume-swm-head-grid">
+        <div className="resume-swm-identity">
+          <div className="resume-sw-eyebrow">{texts.resume}</div>
+          <h1 className="resume-sw-name resume-swm-name">{data.name}</h1>
+          <div className="resume-swm-job-title">{jobTitle}</div>
+        </div>
+        <div className="resume-swm-aside">
+          {avatar(80)}
+          <div className="resume-swm-contact-box">
+            <SwissContactList
+              lang={lang}
+              contacts={extractContacts(data.leftSections)}
+              align="right"
+              spacing={6}
+            />
+          </div>
+        </div>
+      </div>
+      <div className="resume-swm-bar" aria-hidden="true" />
+    </header>
+  );
+}
+
+/** One ruled table row, never split: date, content, accent marker. */
+function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
+  const date = entryDateText(entry);
+  return (
+    <div className={`resume-section-entry resume-swm-entry${last ? " resume-swm-entry-last" : ""}`}>
+      <div className="resume-sw-date resume-swm-date">{date !== "" ? date : "—"}</div>
+      <div className="resume-swm-content">
+        <h3 className="resume-sw-entry-title">{entry.title}</h3>
+        {entry.subtitle !== "" ? <div className="resume-sw-subtitle">{entry.subtitle}</div> : null}
+        <SwissLines lines={entry.description} />
+      </div>
+      <span className="resume-swm-marker" aria-hidden="true" />
+    </div>
+  );
+}
+
+// The head row and the first entry share an unbreakable block: the engine ignores
+// break-after: avoid inside columns.
+function Section({ section }: { section: MainSection }) {
+  const [first, ...rest] = section.entries;
+  const head = (
+    <div className="resume-swm-section-head">
+      <SwissLabel className="resume-section-heading">{section.title}</SwissLabel>
+      <SwissRule className="resume-swm-section-rule" />
+    </div>
+  );
+  return (
+    <section className="resume-swm-section">
+      {first ? (
+        <div className="resume-sw-keep">
+          {head}
+          <Entry entry={first} last={rest.length === 0} />
+        </div>
+      ) : (
+        head
+      )}
+      {rest.map((entry, index) => (
+        <Entry key={index} entry={entry} last={index === rest.length - 1} />
+      ))}
+    </section>
+  );
+}
+
+/** Swiss Modular: name, portrait and contact box; side groups as modules; a ruled table. */
+export function SwissModularTemplate(props: TemplateProps) {
+  const { data, lang } = props;
+  return (
+    <SwissPages
+      props={props}
+      geometry={swissModularGeometry}
+      className="resume-swm-page"
+      content={({ avatar }) => (
+        <div className="resume-swm">
+          <Header data={data} lang={lang} avatar={avatar} />
+          <div className="resume-swm-body">
+            <SwissGroupGrid
+              lang={lang}
+              groups={data.leftSections}
+              className="resume-swm-modules"
+              groupClassName="resume-swm-module"
+            />
+            {data.mainSections.map((section, index) => (
+              <Section key={index} section={section} />
+            ))}
+          </div>
+        </div>
+      )}
+    />
+  );
+}

@@ -1,0 +1,122 @@
+import type { Lang, MainEntry, MainSection, ResumeData } from "../document";
+import type { PageGeometry } from "./page-geometry";
+import {
+  SwissContactList,
+  SwissGroupGrid,
+  SwissLabel,
+  SwissLines,
+  SwissPages,
+  SwissRule,
+  type SwissPageContext,
+} from "./swiss-shared";
+import { swissTexts } from "./swiss-tags";
+import { entryDateText, extractContacts } from "./template-helpers";
+import type { TemplateProps } from "./template-props";
+import "./swiss-rail.css";
+
+export const swissRailGeometry: PageGeometry = {
+  padTopPx: 36,
+  padBottomPx: 36,
+  firstPageReservedTopPx: 0,
+};
+
+function Header({
+  data,
+  lang,
+  avatar,
+}: {
+  data: ResumeData;
+  lang: Lang;
+  avatar: SwissPageContext["avatar"];
+}) {
+  const jobTitle = data.title.trim() !== "" ? data.title : swissTexts[lang].focus;
+  return (
+    <header className="resume-swr-header">
+      <div className="resume-swr-head-grid">
+        {avatar(96)}
+        <div className="resume-swr-identity">
+          <h1 className="resume-sw-name resume-swr-name">{data.name}</h1>
+          <div className="resume-sw-eyebrow resume-swr-job-title">{jobTitle}</div>
+        </div>
+        <div className="resume-swr-contacts">
+          <SwissContactList
+            lang={lang}
+            contacts={extractContacts(data.leftSections)}
+            align="right"
+            spacing={4}
+          />
+        </div>
+      </div>
+      <SwissRule className="resume-swr-rule" />
+    </header>
+  );
+}
+
+/** An entry on the rail, never split: dashed line, accent square, head, lines. */
+function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
+  const date = entryDateText(entry);
+  return (
+    <div className={`resume-section-entry resume-swr-entry${last ? " resume-swr-entry-last" : ""}`}>
+      <span className="resume-swr-line" aria-hidden="true" />
+      <span className="resume-swr-marker" aria-hidden="true" />
+      <div className="resume-swr-content">
+        <div className="resume-swr-entry-head">
+          <h3 className="resume-sw-entry-title">{entry.title}</h3>
+          {date !== "" ? <div className="resume-sw-date resume-swr-date">{date}</div> : null}
+        </div>
+        {entry.subtitle !== "" ? <div className="resume-sw-subtitle">{entry.subtitle}</div> : null}
+        <SwissLines lines={entry.description} />
+      </div>
+    </div>
+  );
+}
+
+// The label and the first entry share an unbreakable block: the engine ignores
+// break-after: avoid inside columns.
+function Section({ section }: { section: MainSection }) {
+  const [first, ...rest] = section.entries;
+  const label = <SwissLabel className="resume-section-heading">{section.title}</SwissLabel>;
+  return (
+    <section className="resume-swr-section">
+      {first ? (
+        <div className="resume-sw-keep">
+          {label}
+          <Entry entry={first} last={rest.length === 0} />
+        </div>
+      ) : (
+        label
+      )}
+      {rest.map((entry, index) => (
+        <Entry key={index} entry={entry} last={index === rest.length - 1} />
+      ))}
+    </section>
+  );
+}
+
+/** Swiss Rail: a header row, the main sections on a dashed rail, side groups in two columns. */
+export function SwissRailTemplate(props: TemplateProps) {
+  const { data, lang } = props;
+  return (
+    <SwissPages
+      props={props}
+      geometry={swissRailGeometry}
+      className="resume-swr-page"
+      content={({ avatar }) => (
+        <div className="resume-swr">
+          <Header data={data} lang={lang} avatar={avatar} />
+          <div className="resume-swr-body">
+            {data.mainSections.map((section, index) => (
+              <Section key={index} section={section} />
+            ))}
+            <SwissGroupGrid
+              lang={lang}
+              groups={data.leftSections}
+              className="resume-swr-groups"
+              groupClassName="resume-swr-group"
+            />
+          </div>
+        </div>
+      )}
+    />
+  );
+}
