@@ -2,6 +2,7 @@ import type { ComponentType } from "react";
 import type { TemplateId } from "./template-catalogue";
 import { normalizeTemplateId } from "./template-catalogue";
 import type { TemplateProps } from "./template-props";
+import { MinimalLedgerTemplate } from "./minimal-ledger";
 import { SwissModularTemplate } from "./swiss-modular";
 import { SwissRailTemplate } from "./swiss-rail";
 import { SwissStatementTemplate } from "./swiss-statement";
@@ -19,7 +20,7 @@ export const templateComponents: Readonly<Record<TemplateId, ComponentType<Templ
   timelineDeck: TwoColumnTemplate,
   twoColumn: TwoColumnTemplate,
   studioPanel: TwoColumnTemplate,
-  minimalLedger: TwoColumnTemplate,
+  minimalLedger: MinimalLedgerTemplate,
   profileMosaic: TwoColumnTemplate,
   swissStatement: SwissStatementTemplate,
   swissRail: SwissRailTemplate,
