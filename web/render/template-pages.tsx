@@ -3,6 +3,7 @@ import type { TemplateId } from "./template-catalogue";
 import { normalizeTemplateId } from "./template-catalogue";
 import type { TemplateProps } from "./template-props";
 import { MinimalLedgerTemplate } from "./minimal-ledger";
+import { ProfileMosaicTemplate } from "./profile-mosaic";
 import { SwissModularTemplate } from "./swiss-modular";
 import { SwissRailTemplate } from "./swiss-rail";
 import { SwissStatementTemplate } from "./swiss-statement";
@@ -21,7 +22,7 @@ export const templateComponents: Readonly<Record<TemplateId, ComponentType<Templ
   twoColumn: TwoColumnTemplate,
   studioPanel: TwoColumnTemplate,
   minimalLedger: MinimalLedgerTemplate,
-  profileMosaic: TwoColumnTemplate,
+  profileMosaic: ProfileMosaicTemplate,
   swissStatement: SwissStatementTemplate,
   swissRail: SwissRailTemplate,
   swissModular: SwissModularTemplate,
