@@ -54,3 +54,15 @@ export async function choose(browser: Browser, testId: string, caption: string):
 export async function clickButton(browser: Browser, caption: string): Promise<void> {
   await browser.$(`//button[normalize-space(.)="${caption}"]`).click();
 }
+
+/** Opens a menu of the title strip and chooses an item; presses the trigger again if the menu
+ * did not open (a press can land while focus is still returning from a closed dialog). */
+export async function chooseMenuItem(browser: Browser, menu: string, item: string): Promise<void> {
+  const entry = browser.$(`//*[@role="menuitem"][normalize-space(.)="${item}"]`);
+  for (let attempt = 0; attempt < 3; attempt += 1) {
+    await browser.$(`//button[normalize-space(.)="${menu}"]`).click();
+    if (await entry.waitForDisplayed({ timeout: 2_000 }).catch(() => false)) break;
+    await browser.keys("Escape");
+  }
+  await entry.click();
+}

@@ -1,6 +1,13 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startApp, type RunningApp } from "./harness";
-import { choose, clickButton, shellState, text, waitForShell } from "./shell-support";
+import {
+  choose,
+  chooseMenuItem,
+  clickButton,
+  shellState,
+  text,
+  waitForShell,
+} from "./shell-support";
 
 let app: RunningApp;
 
@@ -182,8 +189,7 @@ describe("workspace", () => {
 
   it("opens the menus and the About dialog", async () => {
     const template = (await shellState(app.browser))?.document.template;
-    await app.browser.$("//button[normalize-space(.)='帮助']").click();
-    await app.browser.$("//*[@role='menuitem'][normalize-space(.)='关于']").click();
+    await chooseMenuItem(app.browser, "帮助", "关于");
     const dialog = app.browser.$("[role=dialog]");
     await dialog.waitForDisplayed();
     expect(await dialog.getText()).toContain("版本 v1.2.1");
@@ -191,11 +197,9 @@ describe("workspace", () => {
     await app.browser.keys("Escape");
     await dialog.waitForExist({ reverse: true });
 
-    await app.browser.$("//button[normalize-space(.)='视图']").click();
-    await app.browser.$("//*[@role='menuitem'][normalize-space(.)='模板']").click();
+    await chooseMenuItem(app.browser, "视图", "模板");
     await waitForShell(app.browser, (s) => s.activeView === "templates", "no gallery");
-    await app.browser.$("//button[normalize-space(.)='视图']").click();
-    await app.browser.$("//*[@role='menuitem'][normalize-space(.)='编辑简历']").click();
+    await chooseMenuItem(app.browser, "视图", "编辑简历");
     await waitForShell(app.browser, (s) => s.activeView === "editor", "no editor");
     // The editor comes back with the document as it was.
     expect((await shellState(app.browser))?.document.template).toBe(template);
