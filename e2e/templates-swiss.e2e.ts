@@ -395,6 +395,21 @@ describe("geometry and styles", () => {
     expect(measured.label).toEqual({ colour: "rgb(220, 38, 38)", spacing: "2.2px" });
   });
 
+  it("rings the whole tile, not the clipped button, when the portrait button has keyboard focus", async () => {
+    await render(sample("en"), "en", "swissRail");
+    const ring = await app.browser.execute(() => {
+      const tile = document.querySelector<HTMLElement>("#vitaloom-test-render .resume-sw-avatar")!;
+      tile.querySelector("button")!.focus();
+      const style = getComputedStyle(tile);
+      const buttonStyle = getComputedStyle(tile.querySelector("button")!);
+      return {
+        ring: [style.outlineStyle, style.outlineWidth, style.outlineColor, style.outlineOffset],
+        button: buttonStyle.outlineStyle,
+      };
+    });
+    expect(ring).toEqual({ ring: ["solid", "2px", "rgb(10, 10, 10)", "2px"], button: "none" });
+  });
+
   it("Chinese tags keep their characters with the narrower letter spacing", async () => {
     await render(sample("zh"), "zh", "swissStatement");
     const tags = await app.browser.execute(() =>
