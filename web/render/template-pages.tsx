@@ -2,6 +2,7 @@ import type { ComponentType } from "react";
 import type { TemplateId } from "./template-catalogue";
 import { normalizeTemplateId } from "./template-catalogue";
 import type { TemplateProps } from "./template-props";
+import { HeaderBandTemplate } from "./header-band";
 import { MinimalLedgerTemplate } from "./minimal-ledger";
 import { ProfileMosaicTemplate } from "./profile-mosaic";
 import { SwissModularTemplate } from "./swiss-modular";
@@ -16,7 +17,7 @@ export type { TemplateProps } from "./template-props";
  * adding one is one line here.
  */
 export const templateComponents: Readonly<Record<TemplateId, ComponentType<TemplateProps>>> = {
-  headerBand: TwoColumnTemplate,
+  headerBand: HeaderBandTemplate,
   executiveSplit: TwoColumnTemplate,
   timelineDeck: TwoColumnTemplate,
   twoColumn: TwoColumnTemplate,

@@ -1,0 +1,452 @@
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { normalizeResume, type Lang, type MainEntry, type ResumeData } from "../web/document";
+import type { RenderMeasurements } from "../web/testing/automation-hooks";
+import { startApp, type RunningApp } from "./harness";
+
+// Header Band, Executive Split, Timeline Deck and Studio Panel in the real web engine,
+// through the test-only render hooks of the page (window.__vitaloomTest).
+
+let app: RunningApp;
+
+beforeAll(async () => {
+  app = await startApp();
+  await app.browser.waitUntil(() =>
+    app.browser.execute(
+      () =>
+        typeof (window as unknown as { __vitaloomTest?: { renderResume?: unknown } }).__vitaloomTest
+          ?.renderResume === "function",
+    ),
+  );
+});
+
+afterAll(async () => {
+  await app?.stop();
+});
+
+type Hooks = Record<string, (...args: unknown[]) => Promise<RenderMeasurements>>;
+
+function callHook(name: string, ...args: unknown[]): Promise<RenderMeasurements> {
+  return app.browser.executeAsync(
+    (hookName: string, hookArgs: unknown[], done: (value: unknown) => void) => {
+      const hooks = (window as unknown as { __vitaloomTest: Hooks }).__vitaloomTest;
+      hooks[hookName](...hookArgs).then(done, (failure: unknown) =>
+        done({ failure: String(failure) }),
+      );
+    },
+    name,
+    args,
+  ) as Promise<RenderMeasurements>;
+}
+
+type TemplateName = "headerBand" | "executiveSplit" | "timelineDeck" | "studioPanel";
+
+const render = (data: ResumeData, lang: Lang, template: TemplateName) =>
+  callHook("renderResume", data, lang, template);
+
+const sample = (lang: Lang): ResumeData =>
+  normalizeResume(
+    JSON.parse(readFileSync(join(__dirname, `../web/public/resume/resume.${lang}.json`), "utf8")),
+  );
+
+const entry = (fields: Partial<MainEntry>): MainEntry => ({
+  title: "",
+  subtitle: "",
+  startDate: "",
+  endDate: "",
+  date: "",
+  description: [],
+  ...fields,
+});
+
+function doc(fields: Partial<ResumeData> = {}): ResumeData {
+  return {
+    template: "twoColumn",
+    theme: "blue",
+    avatarUrl: "",
+    name: "",
+    gender: "",
+    title: "",
+    leftSections: [],
+    mainSections: [],
+    ...fields,
+  };
+}
+
+/** A long document: sections of every kind and many side groups, several pages in all. */
+function longDoc(): ResumeData {
+  const jobs = (title: string, count: number): ResumeData["mainSections"][number] => ({
+    title,
+    entries: Array.from({ length: count }, (_, index) =>
+      entry({
+        title: `${title} entry ${index + 1}`,
+        subtitle: "Engineer",
+        startDate: `20${10 + (index % 10)}.01`,
+        endDate: "Present",
+        date: index % 3 === 0 ? "2019" : "",
+        description: [
+          `Line A of ${index + 1}: built and ran the rendering pipeline for a large product`,
+          `Line B of ${index + 1}: led a team of five and reviewed every change`,
+          `Line C of ${index + 1}: cut page load time in half across the board`,
+        ],
+      }),
+    ),
+  });
+  return doc({
+    name: "Alexandra Maria Example",
+    gender: "Female",
+    title: "Staff Engineer",
+    leftSections: Array.from({ length: 8 }, (_, group) => ({
+      title: group === 0 ? "Contact" : `Group ${group + 1}`,
+      items: Array.from({ length: 6 }, (_, item) => ({
+        label: item % 2 === 0 ? "Skill" : "",
+        value: `Item ${group + 1}.${item + 1} with a little more text`,
+        icon: ["FaEnvelope", "FaPhone", "FaCode", "FaGlobe", "FaMapMarkerAlt", "FaBook"][item],
+      })),
+    })),
+    mainSections: [
+      { title: "Summary", entries: [entry({ description: ["First line.", "Second line."] })] },
+      jobs("Work Experience", 9),
+      jobs("Key Projects", 7),
+      jobs("Education", 5),
+      jobs("Talks", 8),
+    ],
+  });
+}
+
+interface Placement {
+  text: string;
+  /** The column (page) the element's first box lies in. */
+  column: number;
+  /** Every column holding a box of the element: a block cut by a break spans two. */
+  columns: number[];
+  /** Whether the copy on that column's sheet lies inside the sheet's visible window. */
+  visible: boolean;
+}
+
+/**
+ * For every element matching the selector in the page-1 flows: which column it lies in, and
+ * whether its copy on that column's sheet is visible there (inside the window, 12 px clip
+ * margin, for clipped windows; inside the sheet for unclipped ones).
+ */
+function placements(selector: string): Promise<Placement[]> {
+  return app.browser.execute((sel: string) => {
+    const root = document.getElementById("vitaloom-test-render")!;
+    const sheets = [...root.querySelectorAll<HTMLElement>(".resume-page")];
+    const result: Placement[] = [];
+    const windowsOf = (sheet: HTMLElement) => [
+      ...sheet.querySelectorAll<HTMLElement>(".resume-page-window"),
+    ];
+    windowsOf(sheets[0]).forEach((pageWindow, flowIndex) => {
+      const flow = pageWindow.querySelector<HTMLElement>(".resume-flow")!;
+      const flowBox = flow.getBoundingClientRect();
+      const stride = flowBox.width + 96;
+      const elements = [...flow.querySelectorAll<HTMLElement>(sel)];
+      elements.forEach((element, index) => {
+        const columns = [
+          ...new Set(
+            [...element.getClientRects()]
+              .filter((rect) => rect.width > 0 && rect.height > 0)
+              .map((rect) => Math.floor((rect.left - flowBox.left + 48) / stride)),
+          ),
+        ];
+        const column = columns.length ? columns[0] : 0;
+        const sheet = sheets[column];
+        let visible = false;
+        if (sheet) {
+          const windowOnSheet = windowsOf(sheet)[flowIndex];
+          const copy = windowOnSheet.querySelectorAll<HTMLElement>(sel)[index];
+          const sheetBox = sheet.getBoundingClientRect();
+          const clip =
+            windowOnSheet.dataset.clipped === "true"
+              ? windowOnSheet.getBoundingClientRect()
+              : sheetBox;
+          const boxes = [...copy.getClientRects()].filter((r) => r.width > 0 && r.height > 0);
+          visible =
+            boxes.length > 0 &&
+            boxes.every(
+              (box) =>
+                box.left >= Math.max(clip.left, sheetBox.left) - 0.5 &&
+                box.right <= Math.min(clip.right, sheetBox.right) + 0.5 &&
+                box.top >= Math.max(clip.top, sheetBox.top) - 0.5 &&
+                box.bottom <= Math.min(clip.bottom, sheetBox.bottom) + 0.5,
+            );
+        }
+        result.push({ text: element.textContent ?? "", column, visible, columns });
+      });
+    });
+    return result;
+  }, selector) as Promise<Placement[]>;
+}
+
+/**
+ * Nothing shown is lost: every matched element is visible on the page of its column, no
+ * element lies beyond the last page, the last page shows something, and the elements that
+ * must stay whole lie in one column.
+ */
+async function expectNothingLost(
+  result: RenderMeasurements,
+  shown: string[],
+  whole: string[],
+): Promise<void> {
+  expect(result.reportedPageCount).toBe(result.pageCount);
+  const checked = await placements(shown.join(", "));
+  expect(checked.length).toBeGreaterThan(0);
+  const lost = checked.filter((p) => !p.visible || p.columns.some((c) => c >= result.pageCount));
+  expect(lost).toEqual([]);
+  expect(Math.max(...checked.flatMap((p) => p.columns))).toBe(result.pageCount - 1);
+  const cut = (await placements(whole.join(", "))).filter((p) => p.columns.length > 1);
+  expect(cut).toEqual([]);
+}
+
+/** Where the header of a template sits: the page indexes whose sheet shows one. */
+function headerPages(selector: string): Promise<number[]> {
+  return app.browser.execute((sel: string) => {
+    const sheets = [
+      ...document.querySelectorAll<HTMLElement>("#vitaloom-test-render .resume-page"),
+    ];
+    return sheets.flatMap((sheet, index) => {
+      const header = sheet.querySelector<HTMLElement>(sel);
+      if (!header) return [];
+      const box = header.getBoundingClientRect();
+      const page = sheet.getBoundingClientRect();
+      const shows =
+        box.right > page.left &&
+        box.left < page.right &&
+        box.bottom > page.top &&
+        box.top < page.bottom;
+      return shows ? [index] : [];
+    });
+  }, selector) as Promise<number[]>;
+}
+
+/** Box of the first element matching `selector` on a sheet, relative to that sheet. */
+function boxOn(pageIndex: number, selector: string) {
+  return app.browser.execute(
+    (page: number, sel: string) => {
+      const sheet = document.querySelectorAll<HTMLElement>("#vitaloom-test-render .resume-page")[
+        page
+      ];
+      const element = sheet?.querySelector<HTMLElement>(sel);
+      if (!sheet || !element) return null;
+      const s = sheet.getBoundingClientRect();
+      const b = element.getBoundingClientRect();
+      const style = getComputedStyle(element);
+      return {
+        left: b.left - s.left,
+        top: b.top - s.top,
+        width: b.width,
+        height: b.height,
+        background: style.backgroundColor,
+        color: style.color,
+        filter: style.filter,
+        text: element.innerText,
+      };
+    },
+    pageIndex,
+    selector,
+  );
+}
+
+/** Texts of the matching elements on page 1's copy of the flow. */
+function textsOn(selector: string): Promise<string[]> {
+  return app.browser.execute(
+    (sel: string) =>
+      [
+        ...document.querySelectorAll<HTMLElement>(
+          `#vitaloom-test-render .resume-page[data-page-index="0"] ${sel}`,
+        ),
+      ].map((element) => element.innerText.replace(/\s+/g, " ").trim()),
+    selector,
+  ) as Promise<string[]>;
+}
+
+/**
+ * With VITALOOM_SCREENSHOT_DIR set, saves the sheet of `pageIndex` scaled to fit the window
+ * (`-full`) and its top at full size, for a person to compare with the design.
+ */
+async function screenshot(name: string, pageIndex = 0): Promise<void> {
+  const dir = process.env.VITALOOM_SCREENSHOT_DIR;
+  if (!dir) return;
+  mkdirSync(dir, { recursive: true });
+  const show = (zoom: string) =>
+    app.browser.execute(
+      (page: number, scale: string) => {
+        const root = document.getElementById("vitaloom-test-render")!;
+        root.style.zoom = scale;
+        const sheets = root.querySelectorAll<HTMLElement>(".resume-page");
+        sheets[page].scrollIntoView({ block: "start" });
+      },
+      pageIndex,
+      zoom,
+    );
+  await show("0.68");
+  await app.browser.saveScreenshot(join(dir, `${name}-full.png`));
+  await show("1");
+  await app.browser.saveScreenshot(join(dir, `${name}.png`));
+}
+
+describe("Header Band", () => {
+  const shown = [
+    ".resume-hb-label",
+    ".resume-hb-entry-title",
+    ".resume-hb-second-line",
+    ".resume-hb-paragraph",
+    ".resume-hb-small",
+    ".resume-hb-line",
+    ".resume-hb-list-item",
+    ".resume-hb-other-head",
+  ];
+  const whole = [
+    ".resume-hb-edu-cell",
+    ".resume-hb-work-entry",
+    ".resume-hb-keep",
+    ".resume-hb-list-item",
+  ];
+
+  it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
+    const result = await render(sample(lang), lang, "headerBand");
+    await screenshot(`header-band-${lang}-1`);
+    if (result.pageCount > 1) await screenshot(`header-band-${lang}-2`, 1);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-hb-header")).toEqual([0]);
+  });
+
+  it("paginates a long document: header on page 1 only, nothing lost or cut", async () => {
+    const result = await render(longDoc(), "en", "headerBand");
+    await screenshot("header-band-long-2", 1);
+    expect(result.pageCount).toBeGreaterThanOrEqual(3);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-hb-header")).toEqual([0]);
+  });
+
+  it("lists the Chinese contact group in the header and the English extracted details", async () => {
+    await render(sample("zh"), "zh", "headerBand");
+    const zhRows = await textsOn(".resume-hb-contact-row");
+    expect(zhRows).toEqual([
+      "鲁国（今山东滕州）",
+      "mozi@mohist.example",
+      "约前 468 年 — 约前 376 年",
+    ]);
+    expect(
+      await app.browser.execute(
+        () =>
+          document.querySelectorAll(
+            '#vitaloom-test-render .resume-page[data-page-index="0"] .resume-hb-contact-row svg',
+          ).length,
+      ),
+    ).toBe(3);
+    const zhRow = await boxOn(0, ".resume-hb-contact-row");
+    const zhPanel = await boxOn(0, ".resume-hb-panel");
+    // Right-aligned: the row ends 24 px inside the panel's right edge.
+    expect(zhRow!.left + zhRow!.width).toBeCloseTo(zhPanel!.left + zhPanel!.width - 24, 0);
+    expect(await textsOn(".resume-hb-label")).not.toContain("基础信息");
+
+    await render(sample("en"), "en", "headerBand");
+    expect(await textsOn(".resume-hb-contact-row")).toEqual([]);
+    expect(await textsOn(".resume-hb-contacts > div")).toEqual([
+      "E. mozi@mohist.example",
+      "L. State of Lu (today Tengzhou, Shandong)",
+    ]);
+    expect(await textsOn(".resume-hb-label")).toContain("PERSONAL DETAILS");
+  });
+
+  it("leaves every contact-titled group out of the body; the first fills the header", async () => {
+    const group = (title: string, value: string) => ({
+      title,
+      items: [{ label: "Mail", value, icon: "FaEnvelope" }],
+    });
+    await render(
+      doc({
+        leftSections: [
+          group("Contact", "first@x.org"),
+          group("Personal Info", "second@x.org"),
+          group("Skills", "Go"),
+        ],
+      }),
+      "en",
+      "headerBand",
+    );
+    expect(await textsOn(".resume-hb-contact-row")).toEqual(["Mail first@x.org"]);
+    expect(await textsOn(".resume-hb-label")).toEqual(["SKILLS"]);
+  });
+
+  it("splits the name over two lines and sorts sections by kind", async () => {
+    const section = (title: string, count = 1) => ({
+      title,
+      entries: Array.from({ length: count }, (_, i) => entry({ title: `${title} ${i}` })),
+    });
+    await render(
+      doc({
+        name: "  ada  king   lovelace ",
+        theme: "red",
+        mainSections: [
+          section("Professional Experience"),
+          section("Key Projects & Historical Achievements"),
+          section("教育与传承", 2),
+          section("Executive Summary"),
+          section("Empty", 0),
+        ],
+      }),
+      "en",
+      "headerBand",
+    );
+    const first = await boxOn(0, ".resume-hb-first");
+    const last = await boxOn(0, ".resume-hb-last");
+    expect([first!.text, last!.text]).toEqual(["ADA", "KING LOVELACE"]);
+    expect(first!.color).toMatch(/^oklch\(0\.208 0\.042 265\.755/);
+    expect(last!.color).toBe("rgb(220, 38, 38)");
+    expect(last!.top).toBeGreaterThanOrEqual(first!.top + first!.height + 4 - 0.5);
+    const kinds = await app.browser.execute(() =>
+      [
+        ...document.querySelectorAll<HTMLElement>(
+          '#vitaloom-test-render .resume-page[data-page-index="0"] .resume-hb-row',
+        ),
+      ].map((row) => row.dataset.kind),
+    );
+    expect(kinds).toEqual(["work", "projects", "education", "other"]);
+    // Two education entries side by side.
+    const cells = await app.browser.execute(() =>
+      [
+        ...document.querySelectorAll<HTMLElement>(
+          '#vitaloom-test-render .resume-page[data-page-index="0"] .resume-hb-edu-cell',
+        ),
+      ].map((cell) => {
+        const box = cell.getBoundingClientRect();
+        return { left: box.left, top: box.top, width: box.width };
+      }),
+    );
+    expect(cells).toHaveLength(2);
+    expect(cells[1].top).toBe(cells[0].top);
+    expect(cells[1].left - cells[0].left - cells[0].width).toBeCloseTo(16, 0);
+
+    await render(doc({ name: "墨翟", mainSections: [section("教育")] }), "zh", "headerBand");
+    expect(await textsOn(".resume-hb-last")).toEqual([]);
+    expect(await textsOn(".resume-hb-first")).toEqual(["墨翟"]);
+    // One education entry takes the full content width.
+    const cell = await boxOn(0, ".resume-hb-edu-cell");
+    expect(cell!.width).toBeCloseTo(713 - 713 * 0.22 - 20, 0);
+  });
+
+  it("bleeds the header to the page edges with a square greyscale portrait", async () => {
+    await render({ ...sample("en"), title: "" }, "en", "headerBand");
+    const header = await boxOn(0, ".resume-hb-header");
+    expect(header).toMatchObject({ left: 0, top: 0 });
+    // To the right edge of the sheet (793.7 px), past the whole-pixel flow.
+    expect(header!.width).toBeGreaterThanOrEqual(793.7);
+    expect(header!.height).toBeGreaterThanOrEqual(120);
+    const portrait = await boxOn(0, ".resume-hb-portrait");
+    expect(portrait).toMatchObject({ left: 0, top: 0 });
+    expect(portrait!.width).toBeGreaterThanOrEqual(120);
+    expect(portrait!.height).toBe(portrait!.width);
+    expect((await boxOn(0, ".resume-hb-portrait img"))!.filter).toBe("grayscale(1)");
+    // The job title keeps its place when empty.
+    expect(await textsOn(".resume-hb-job-title")).toEqual([""]);
+    const flow = await boxOn(0, ".resume-flow");
+    expect(flow).toMatchObject({ left: 40, top: 28, width: 713, height: 1066 });
+    // 16 px below the header, then the body's 4 px padding.
+    const row = await boxOn(0, ".resume-hb-row");
+    expect(row!.top).toBeCloseTo(header!.height + 16 + 4, 0);
+  });
+});
