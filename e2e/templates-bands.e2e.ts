@@ -450,3 +450,90 @@ describe("Header Band", () => {
     expect(row!.top).toBeCloseTo(header!.height + 16 + 4, 0);
   });
 });
+
+describe("Executive Split", () => {
+  const shown = [
+    ".resume-es-name",
+    ".resume-es-job-title",
+    ".resume-es-group-title",
+    ".resume-es-item",
+    ".resume-es-section-title",
+    ".resume-es-entry-title",
+    ".resume-es-paragraph",
+    ".resume-es-bullets > li",
+    ".resume-es-dot-row",
+  ];
+  const whole = [
+    ".resume-es-identity",
+    ".resume-es-keep",
+    ".resume-es-dated",
+    ".resume-es-item",
+    ".resume-es-dot-row",
+  ];
+
+  it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
+    const result = await render(sample(lang), lang, "executiveSplit");
+    await screenshot(`executive-split-${lang}-1`);
+    if (result.pageCount > 1) await screenshot(`executive-split-${lang}-2`, 1);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-es-identity")).toEqual([0]);
+  });
+
+  it("paints the accent band on every page of a long document and loses nothing", async () => {
+    const result = await render({ ...longDoc(), theme: "red" }, "en", "executiveSplit");
+    await screenshot("executive-split-long-2", 1);
+    expect(result.pageCount).toBeGreaterThanOrEqual(3);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-es-identity")).toEqual([0]);
+    for (let page = 0; page < result.pageCount; page += 1) {
+      const band = await boxOn(page, ".resume-es-band");
+      expect(band).toMatchObject({ left: 0, top: 0, width: 302, background: "rgb(220, 38, 38)" });
+      expect(band!.height).toBeCloseTo(1122.5, 0);
+    }
+    expect((await boxOn(0, ".resume-es-name"))!.color).toBe("rgb(255, 255, 255)");
+    expect((await boxOn(0, ".resume-es-section-title"))!.color).toBe("rgb(220, 38, 38)");
+    expect((await boxOn(0, ".resume-es-rail-date"))!.color).toBe("rgb(220, 38, 38)");
+    const side = await boxOn(0, ".resume-flow");
+    expect(side).toMatchObject({ left: 24, top: 24, width: 254, height: 1074 });
+    const main = await app.browser.execute(() => {
+      const sheet = document.querySelector<HTMLElement>("#vitaloom-test-render .resume-page")!;
+      const flow = sheet.querySelectorAll<HTMLElement>(".resume-flow")[1].getBoundingClientRect();
+      const s = sheet.getBoundingClientRect();
+      return { left: flow.left - s.left, width: flow.width };
+    });
+    expect(main).toEqual({ left: 334, width: 427 });
+  });
+
+  it("draws accent dots for undated lines and the slate 300 rail between end and start", async () => {
+    await render(
+      doc({
+        theme: "red",
+        mainSections: [
+          {
+            title: "Work",
+            entries: [
+              entry({ title: "Undated", description: ["one", "two"] }),
+              entry({ title: "Dated", startDate: "2019", endDate: "2021", description: ["x"] }),
+            ],
+          },
+        ],
+      }),
+      "en",
+      "executiveSplit",
+    );
+    const dots = await app.browser.execute(() =>
+      [
+        ...document.querySelectorAll<HTMLElement>(
+          '#vitaloom-test-render .resume-page[data-page-index="0"] .resume-es-dot',
+        ),
+      ].map((dot) => getComputedStyle(dot).backgroundColor),
+    );
+    expect(dots).toEqual(["rgb(220, 38, 38)", "rgb(220, 38, 38)"]);
+    expect(await textsOn(".resume-es-rail > *")).toEqual(["2021", "", "2019"]);
+    const line = await boxOn(0, ".resume-es-rail-line");
+    expect(line!.background).toMatch(/^oklch\(0\.869 0\.022 252\.89/);
+    const title = await boxOn(0, ".resume-es-dated .resume-es-entry-title");
+    const rail = await boxOn(0, ".resume-es-rail");
+    expect(rail!.left + rail!.width).toBeLessThan(title!.left);
+  });
+});

@@ -2,6 +2,7 @@ import type { ComponentType } from "react";
 import type { TemplateId } from "./template-catalogue";
 import { normalizeTemplateId } from "./template-catalogue";
 import type { TemplateProps } from "./template-props";
+import { ExecutiveSplitTemplate } from "./executive-split";
 import { HeaderBandTemplate } from "./header-band";
 import { MinimalLedgerTemplate } from "./minimal-ledger";
 import { ProfileMosaicTemplate } from "./profile-mosaic";
@@ -18,7 +19,7 @@ export type { TemplateProps } from "./template-props";
  */
 export const templateComponents: Readonly<Record<TemplateId, ComponentType<TemplateProps>>> = {
   headerBand: HeaderBandTemplate,
-  executiveSplit: TwoColumnTemplate,
+  executiveSplit: ExecutiveSplitTemplate,
   timelineDeck: TwoColumnTemplate,
   twoColumn: TwoColumnTemplate,
   studioPanel: TwoColumnTemplate,
