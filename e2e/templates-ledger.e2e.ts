@@ -221,7 +221,7 @@ const ledgerLines = [
 // A cut-off value ends in an ellipsis: its box, not its full text, is what shows.
 const ledgerBoxes = ".resume-ml-item-value, .resume-ml-bar, .resume-ml-dot";
 const ledgerWhole =
-  ".resume-ml-header, .resume-lp-keep, .resume-lp-entry-head, .resume-ml-dot-row, .resume-ml-item";
+  ".resume-ml-header, .resume-ml-row-lead, .resume-lp-keep, .resume-lp-entry-head, .resume-ml-dot-row, .resume-ml-item";
 
 const mosaicLines = [
   ".resume-pm-heading",
@@ -296,15 +296,29 @@ function sheetBoxes(): Promise<SheetBox[]> {
   }) as Promise<SheetBox[]>;
 }
 
+/** The top and the bottom of one sheet (the window is shorter than a page). */
 async function screenshot(name: string, pageIndex: number): Promise<void> {
   const dir = process.env.VITALOOM_SCREENSHOT_DIR;
   if (!dir) return;
-  await app.browser.execute((index: number) => {
-    const root = document.getElementById("vitaloom-test-render")!;
-    const sheet = root.querySelectorAll<HTMLElement>(".resume-page")[index];
-    root.scrollTo(0, sheet.offsetTop - 16);
-  }, pageIndex);
-  await app.browser.saveScreenshot(`${dir}/${name}.png`);
+  for (const part of ["top", "bottom"] as const) {
+    // Scrolled, then two frames so that the screenshot shows the scrolled view.
+    await app.browser.executeAsync(
+      (index: number, bottom: boolean, done: () => void) => {
+        const root = document.getElementById("vitaloom-test-render")!;
+        const sheet = root.querySelectorAll<HTMLElement>(".resume-page")[index];
+        root.scrollTo(
+          0,
+          bottom
+            ? sheet.offsetTop + sheet.offsetHeight + 16 - root.clientHeight
+            : sheet.offsetTop - 16,
+        );
+        requestAnimationFrame(() => requestAnimationFrame(() => done()));
+      },
+      pageIndex,
+      part === "bottom",
+    );
+    await app.browser.saveScreenshot(`${dir}/${name}-${part}.png`);
+  }
 }
 
 describe.each(["minimalLedger", "profileMosaic"] as const)("%s pagination", (template) => {

@@ -54,9 +54,9 @@ interface RowPart {
 }
 
 /**
- * A ledger row. The engine does not keep blocks whole inside grid cells, so only the first
- * content block shares the grid with the label (an unbreakable pair, which also keeps the
- * label with what follows); the rest flows in plain blocks indented to the content column.
+ * A ledger row: the label on the left, the content blocks on the right. The engine does not
+ * keep blocks whole inside grid cells, so the row is plain blocks beside a floated label;
+ * the label and the first content block form one unbreakable block.
  */
 function LedgerRow({ label, parts }: { label: string; parts: RowPart[] }) {
   const [first, ...rest] = parts;
