@@ -191,7 +191,8 @@ async function expectNothingLost(
   whole: string[],
 ): Promise<void> {
   expect(result.reportedPageCount).toBe(result.pageCount);
-  const checked = await placements(shown.join(", "));
+  // Empty elements (an entry without a title) take no room and show nothing.
+  const checked = (await placements(shown.join(", "))).filter((p) => p.text.trim() !== "");
   expect(checked.length).toBeGreaterThan(0);
   const lost = checked.filter((p) => !p.visible || p.columns.some((c) => c >= result.pageCount));
   expect(lost).toEqual([]);
@@ -535,5 +536,89 @@ describe("Executive Split", () => {
     const title = await boxOn(0, ".resume-es-dated .resume-es-entry-title");
     const rail = await boxOn(0, ".resume-es-rail");
     expect(rail!.left + rail!.width).toBeLessThan(title!.left);
+  });
+});
+
+describe("Timeline Deck", () => {
+  const shown = [
+    ".resume-td-card-title",
+    ".resume-td-card-item",
+    ".resume-td-section-title",
+    ".resume-td-entry-title",
+    ".resume-td-entry-date",
+    ".resume-td-entry-subtitle",
+    ".resume-td-paragraph",
+    ".resume-td-bullets > li",
+  ];
+  const whole = [".resume-td-card", ".resume-td-entry", ".resume-td-keep"];
+
+  it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
+    const result = await render(sample(lang), lang, "timelineDeck");
+    await screenshot(`timeline-deck-${lang}-1`);
+    if (result.pageCount > 1) await screenshot(`timeline-deck-${lang}-2`, 1);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-td-band")).toEqual([0]);
+  });
+
+  it("paginates a long document with whole cards in both columns", async () => {
+    const result = await render(longDoc(), "en", "timelineDeck");
+    await screenshot("timeline-deck-long-2", 1);
+    expect(result.pageCount).toBeGreaterThanOrEqual(3);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-td-band")).toEqual([0]);
+    // Side cards continue on page 2 too.
+    const cards = await placements(".resume-td-card");
+    expect(Math.max(...cards.map((card) => card.column))).toBeGreaterThan(0);
+  });
+
+  it("shows the title fallback and an empty contact block when there is nothing to show", async () => {
+    for (const [lang, fallback] of [
+      ["zh", "职位"],
+      ["en", "TITLE"],
+    ] as const) {
+      await render(
+        doc({
+          name: "Ada",
+          leftSections: [
+            {
+              title: "Contact",
+              items: [
+                { label: "", value: "1990", icon: "FaCalendarAlt" },
+                { label: "Mail", value: "a@b.c", icon: "FaEnvelopeOpen" },
+              ],
+            },
+          ],
+        }),
+        lang,
+        "timelineDeck",
+      );
+      expect(await textsOn(".resume-td-job-title")).toEqual([fallback]);
+      expect(await textsOn(".resume-td-contacts > *")).toEqual([]);
+    }
+  });
+
+  it("bleeds the accent band to the page edges with the 88 px portrait strip", async () => {
+    await render({ ...sample("en"), theme: "emerald" }, "en", "timelineDeck");
+    const band = await boxOn(0, ".resume-td-band");
+    expect(band).toMatchObject({ left: 0, top: 0, background: "rgb(5, 150, 105)" });
+    expect(band!.width).toBeGreaterThanOrEqual(793.7);
+    expect(band!.height).toBeGreaterThanOrEqual(130);
+    const portrait = await boxOn(0, ".resume-td-portrait");
+    expect(portrait).toMatchObject({ left: 0, top: 0, width: 88, height: band!.height });
+    expect((await boxOn(0, ".resume-td-portrait img"))!.filter).toBe("none");
+    const flow = await boxOn(0, ".resume-flow");
+    expect(flow).toMatchObject({ left: 32, top: 28, width: 729, height: 1066 });
+    // Side cards take 34 % of the width, the timeline the rest after a 24 px gap.
+    const side = await boxOn(0, ".resume-td-card");
+    const main = await boxOn(0, ".resume-td-section");
+    expect(side!.width).toBeCloseTo(729 * 0.34, 0);
+    expect(main!.left - (side!.left + side!.width)).toBeCloseTo(24, 0);
+    // The dot sits centred on the timeline line, 6 px below the entry's top.
+    const dot = await boxOn(0, ".resume-td-dot");
+    const line = await boxOn(0, ".resume-td-line");
+    const card = await boxOn(0, ".resume-td-entry");
+    expect(dot!.left + dot!.width / 2).toBeCloseTo(line!.left + line!.width / 2, 1);
+    expect(dot!.top - card!.top).toBeCloseTo(6, 1);
+    expect(dot!.background).toBe("rgb(5, 150, 105)");
   });
 });

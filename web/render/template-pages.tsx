@@ -9,6 +9,7 @@ import { ProfileMosaicTemplate } from "./profile-mosaic";
 import { SwissModularTemplate } from "./swiss-modular";
 import { SwissRailTemplate } from "./swiss-rail";
 import { SwissStatementTemplate } from "./swiss-statement";
+import { TimelineDeckTemplate } from "./timeline-deck";
 import { TwoColumnTemplate } from "./two-column";
 
 export type { TemplateProps } from "./template-props";
@@ -20,7 +21,7 @@ export type { TemplateProps } from "./template-props";
 export const templateComponents: Readonly<Record<TemplateId, ComponentType<TemplateProps>>> = {
   headerBand: HeaderBandTemplate,
   executiveSplit: ExecutiveSplitTemplate,
-  timelineDeck: TwoColumnTemplate,
+  timelineDeck: TimelineDeckTemplate,
   twoColumn: TwoColumnTemplate,
   studioPanel: TwoColumnTemplate,
   minimalLedger: MinimalLedgerTemplate,

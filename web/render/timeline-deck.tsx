@@ -1,0 +1,190 @@
+import type { CSSProperties } from "react";
+import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
+import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
+import { DescriptionLines } from "./band-parts";
+import {
+  contactLines,
+  labelColonValue,
+  mailFirstOrder,
+  shownLines,
+  timelineTitleFallback,
+} from "./band-texts";
+import { renderIcon } from "./icon";
+import { MakerCredit } from "./maker-credit";
+import type { PageGeometry } from "./page-geometry";
+import { PageSheet, PageStack, PageWindow, useSingleFlowLayout } from "./pagination";
+import { entryDateText, extractContacts } from "./template-helpers";
+import type { TemplateProps } from "./template-props";
+import { themeSpecFor } from "./themes";
+import "./timeline-deck.css";
+
+export const timelineDeckGeometry: PageGeometry = {
+  padTopPx: 28,
+  padBottomPx: 28,
+  firstPageReservedTopPx: 0,
+};
+/** Horizontal page padding; the band bleeds over it, so the window is not clipped. */
+export const timelineDeckPadXPx = 32;
+
+const photoPlaceholder: Readonly<Record<Lang, string>> = { zh: "照片", en: "Photo" };
+
+function Band({
+  data,
+  lang,
+  avatarUrl,
+  onOpenAvatar,
+}: {
+  data: ResumeData;
+  lang: Lang;
+  avatarUrl: string;
+  onOpenAvatar?: () => void;
+}) {
+  return (
+    <header className="resume-td-band">
+      <AvatarSlot
+        lang={lang}
+        url={avatarUrl}
+        placeholder={photoPlaceholder[lang]}
+        onOpen={onOpenAvatar}
+        className="resume-td-portrait"
+        placeholderClassName="resume-td-portrait-placeholder"
+        buttonClassName="resume-td-portrait-button"
+      />
+      <div className="resume-td-band-text">
+        <div className="resume-td-identity">
+          <h1 className="resume-td-name">{data.name}</h1>
+          <div className="resume-td-job-title">
+            {data.title !== "" ? data.title : timelineTitleFallback[lang]}
+          </div>
+          {data.gender !== "" ? <div className="resume-td-gender">{data.gender}</div> : null}
+        </div>
+        <div className="resume-td-contacts">
+          {contactLines(extractContacts(data.leftSections), mailFirstOrder).map((line) => (
+            <div
+              className={line.field === "website" ? "resume-td-anywhere" : undefined}
+              data-field={line.field}
+              key={line.field}
+            >
+              {line.value}
+            </div>
+          ))}
+        </div>
+      </div>
+    </header>
+  );
+}
+
+function SideCard({ group }: { group: LeftSection }) {
+  return (
+    <div className="resume-td-card">
+      <h3 className="resume-td-card-title">{group.title}</h3>
+      <ul className="resume-td-card-items">
+        {group.items.map((item, index) => (
+          <li className="resume-td-card-item" key={index}>
+            <span className="resume-td-card-icon">{renderIcon(item.icon, 11)}</span>
+            <span className="resume-td-card-text">{labelColonValue(item)}</span>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
+
+function TimelineEntry({ entry }: { entry: MainEntry }) {
+  const date = entryDateText(entry);
+  return (
+    <div className="resume-td-entry">
+      <span className="resume-td-line" aria-hidden="true" />
+      <span className="resume-td-dot" aria-hidden="true" />
+      <div className="resume-td-entry-card">
+        <div className="resume-td-entry-head">
+          <h3 className="resume-td-entry-title">{entry.title}</h3>
+          {date !== "" ? <span className="resume-td-entry-date">{date}</span> : null}
+        </div>
+        {entry.subtitle !== "" ? (
+          <div className="resume-td-entry-subtitle">{entry.subtitle}</div>
+        ) : null}
+        <DescriptionLines
+          lines={shownLines(entry)}
+          paragraphClassName="resume-td-paragraph"
+          listClassName="resume-td-bullets"
+        />
+      </div>
+    </div>
+  );
+}
+
+// The engine ignores break-after: avoid inside columns: the head row is kept with the first
+// entry by an unbreakable wrapper around both.
+function MainSectionBlock({ section }: { section: MainSection }) {
+  const [first, ...rest] = section.entries;
+  return (
+    <section className="resume-td-section">
+      <div className="resume-td-keep">
+        <div className="resume-td-section-head">
+          <span className="resume-td-rule" aria-hidden="true" />
+          <h2 className="resume-td-section-title">{section.title}</h2>
+        </div>
+        {first ? <TimelineEntry entry={first} /> : null}
+      </div>
+      {rest.map((entry, index) => (
+        <TimelineEntry entry={entry} key={index} />
+      ))}
+    </section>
+  );
+}
+
+export function TimelineDeckTemplate({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
+  const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
+    useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
+  const layout = useSingleFlowLayout(
+    timelineDeckGeometry,
+    timelineDeckPadXPx,
+    [data, lang, displayAvatarUrl],
+    onPageCount,
+  );
+  const theme = themeSpecFor(data.theme);
+  const sheetStyle = {
+    "--resume-td-primary": theme.primary,
+    "--resume-td-accent": theme.bg,
+    "--resume-td-tint": theme.bgLight,
+  } as CSSProperties;
+  return (
+    <PageStack
+      fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
+    >
+      {layout.pageIndexes.map((pageIndex) => (
+        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+          <PageWindow
+            pageIndex={pageIndex}
+            columnWidthPx={layout.columnWidthPx}
+            columnHeightPx={layout.columnHeightPx}
+            offsetStyle={layout.offsetStyle}
+            bleedPagePadXPx={timelineDeckPadXPx}
+            flowRef={pageIndex === 0 ? layout.flowRef : undefined}
+          >
+            <Band
+              data={data}
+              lang={lang}
+              avatarUrl={displayAvatarUrl}
+              onOpenAvatar={pageIndex === 0 ? openAvatarPicker : undefined}
+            />
+            <div className="resume-td-body">
+              <div className="resume-td-side">
+                {data.leftSections.map((group, index) => (
+                  <SideCard group={group} key={index} />
+                ))}
+              </div>
+              <div className="resume-td-main">
+                {data.mainSections.map((section, index) => (
+                  <MainSectionBlock section={section} key={index} />
+                ))}
+              </div>
+            </div>
+          </PageWindow>
+          <MakerCredit />
+        </PageSheet>
+      ))}
+    </PageStack>
+  );
+}
