@@ -566,3 +566,62 @@ describe("Minimal Ledger rows", () => {
     });
   });
 });
+
+describe("headings across a page break", () => {
+  /** Which column each element matched by `selector` starts in, in the page-1 flows. */
+  function startColumns(selector: string): Promise<number[]> {
+    return app.browser.execute((sel: string) => {
+      const sheet = document.querySelector("#vitaloom-test-render .resume-page")!;
+      return [...sheet.querySelectorAll<HTMLElement>(".resume-flow")].flatMap((flow) => {
+        const left = flow.getBoundingClientRect().left;
+        const stride = flow.getBoundingClientRect().width + 96;
+        return [...flow.querySelectorAll(sel)].map((element) =>
+          Math.floor((element.getClientRects()[0].left - left + 48) / stride),
+        );
+      });
+    }, selector) as Promise<number[]>;
+  }
+
+  it.each([
+    ["minimalLedger", ".resume-ml-label", ".resume-ml-row-lead .resume-lp-entry-title"],
+    [
+      "profileMosaic",
+      ".resume-pm-main .resume-pm-heading",
+      ".resume-pm-section-head + .resume-lp-entry-head > .resume-lp-entry-title",
+    ],
+  ] as const)(
+    "%s keeps each section title with its first entry",
+    async (template, titles, firsts) => {
+      let crossings = 0;
+      // A growing summary pushes the next sections across the foot of page 1.
+      for (let lines = 30; lines <= 60; lines += 3) {
+        const data = doc({
+          mainSections: [
+            {
+              title: "Summary",
+              entries: [
+                entry({
+                  title: "About",
+                  description: Array.from({ length: lines }, (_, i) => `Filler line ${i}`),
+                }),
+              ],
+            },
+            jobs(2, "Work"),
+            jobs(2, "Projects"),
+            jobs(2, "Volunteering"),
+          ],
+        });
+        await renderResume(data, "en", template);
+        const titleColumns = await startColumns(titles);
+        const firstColumns = await startColumns(firsts);
+        expect(titleColumns, `${lines} lines`).toEqual(firstColumns);
+        crossings +=
+          titleColumns.filter((column, index) => index > 0 && column > 0).length > 0 ? 1 : 0;
+        const placed = await layout(...checks[template]);
+        expect(placed.lost).toEqual([]);
+        expect(placed.cut).toEqual([]);
+      }
+      expect(crossings).toBeGreaterThan(0);
+    },
+  );
+});
