@@ -622,3 +622,139 @@ describe("Timeline Deck", () => {
     expect(dot!.background).toBe("rgb(5, 150, 105)");
   });
 });
+
+describe("Studio Panel", () => {
+  const shown = [
+    ".resume-sp-group-title",
+    ".resume-sp-item-text",
+    ".resume-sp-section-title",
+    ".resume-sp-entry-title",
+    ".resume-sp-entry-date",
+    ".resume-sp-entry-subtitle",
+    ".resume-sp-paragraph",
+    ".resume-sp-bullet",
+  ];
+  const whole = [".resume-sp-keep", ".resume-sp-item", ".resume-sp-bullet"];
+
+  it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
+    const result = await render(sample(lang), lang, "studioPanel");
+    await screenshot(`studio-panel-${lang}-1`);
+    if (result.pageCount > 1) await screenshot(`studio-panel-${lang}-2`, 1);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-sp-header")).toEqual([0]);
+  });
+
+  it("starts the columns and the band below the header on page 1 and at the top later", async () => {
+    const result = await render(longDoc(), "en", "studioPanel");
+    await screenshot("studio-panel-long-2", 1);
+    expect(result.pageCount).toBeGreaterThanOrEqual(3);
+    await expectNothingLost(result, shown, whole);
+    expect(await headerPages(".resume-sp-header")).toEqual([0]);
+    const header = await boxOn(0, ".resume-sp-header");
+    expect(header).toMatchObject({ left: 0, top: 0, height: 136 });
+    expect((await boxOn(0, ".resume-sp-header-grid"))!.height).toBe(120);
+    expect((await boxOn(0, ".resume-sp-portrait"))!.width).toBe(86);
+    const firstBand = await boxOn(0, ".resume-sp-band");
+    expect(firstBand).toMatchObject({ left: 0, top: 148, width: 333 });
+    // The first lines of both columns on page 1 and on page 2.
+    const tops = (page: number) =>
+      app.browser.execute((index: number) => {
+        const sheet = document.querySelectorAll<HTMLElement>("#vitaloom-test-render .resume-page")[
+          index
+        ];
+        const top = sheet.getBoundingClientRect().top;
+        return [
+          ".resume-sp-group-title, .resume-sp-item",
+          ".resume-sp-section-title, .resume-sp-entry-title, .resume-sp-bullet",
+        ].map((sel) => {
+          const windows = sheet.querySelectorAll<HTMLElement>(".resume-page-window");
+          const clip = windows[sel.startsWith(".resume-sp-group") ? 0 : 1].getBoundingClientRect();
+          const seen = [...sheet.querySelectorAll<HTMLElement>(sel)]
+            .map((element) => element.getBoundingClientRect())
+            .filter((box) => box.left >= clip.left && box.right <= clip.right && box.height > 0);
+          return Math.min(...seen.map((box) => box.top)) - top;
+        });
+      }, page);
+    expect(await tops(0)).toEqual([148, 148]);
+    expect(await tops(1)).toEqual([24, 24]);
+    const band = await boxOn(1, ".resume-sp-band");
+    expect(band).toMatchObject({ left: 0, top: 0, width: 333 });
+    expect(band!.height).toBeCloseTo(1122.5, 0);
+  });
+
+  it("draws the bars by position, whatever the text", async () => {
+    await render(
+      doc({
+        leftSections: [
+          {
+            title: "Skills",
+            items: Array.from({ length: 6 }, (_, i) => ({
+              label: i % 2 ? "Level" : "",
+              value: "x".repeat(i * 7 + 1),
+              icon: "",
+            })),
+          },
+        ],
+      }),
+      "en",
+      "studioPanel",
+    );
+    const widths = await app.browser.execute(() =>
+      [
+        ...document.querySelectorAll<HTMLElement>(
+          '#vitaloom-test-render .resume-page[data-page-index="0"] .resume-sp-track',
+        ),
+      ].map((track) => {
+        const bar = track.firstElementChild!.getBoundingClientRect().width;
+        return Math.round((bar / track.getBoundingClientRect().width) * 100);
+      }),
+    );
+    expect(widths).toEqual([35, 52, 69, 86, 47, 64]);
+  });
+
+  it("keeps the contact strip at its height when empty and cuts a long address", async () => {
+    await render(doc({ name: "Ada" }), "en", "studioPanel");
+    const empty = await boxOn(0, ".resume-sp-strip");
+    expect(empty!.text.trim()).toBe("");
+    await render(
+      doc({
+        name: "Ada",
+        leftSections: [
+          {
+            title: "Contact",
+            items: [
+              {
+                label: "",
+                value: `${"very.long.name".repeat(12)}@example.com`,
+                icon: "FaEnvelope",
+              },
+              { label: "", value: "+1 555 0100", icon: "FaPhone" },
+            ],
+          },
+        ],
+      }),
+      "en",
+      "studioPanel",
+    );
+    const strip = await boxOn(0, ".resume-sp-strip");
+    expect(strip!.height).toBe(empty!.height);
+    expect(await textsOn(".resume-sp-contact")).toEqual([
+      "+1 555 0100",
+      `${"very.long.name".repeat(12)}@example.com`,
+    ]);
+    const cut = await app.browser.execute(() => {
+      const text = document.querySelector<HTMLElement>(
+        '#vitaloom-test-render .resume-sp-contact[data-field="email"] .resume-sp-contact-text',
+      )!;
+      return {
+        overflow: text.scrollWidth > text.clientWidth,
+        ellipsis: getComputedStyle(text).textOverflow,
+        right:
+          text.getBoundingClientRect().right -
+          text.closest(".resume-page")!.getBoundingClientRect().right,
+      };
+    });
+    expect(cut).toMatchObject({ overflow: true, ellipsis: "ellipsis" });
+    expect(cut.right).toBeLessThanOrEqual(-16);
+  });
+});

@@ -6,6 +6,7 @@ import { ExecutiveSplitTemplate } from "./executive-split";
 import { HeaderBandTemplate } from "./header-band";
 import { MinimalLedgerTemplate } from "./minimal-ledger";
 import { ProfileMosaicTemplate } from "./profile-mosaic";
+import { StudioPanelTemplate } from "./studio-panel";
 import { SwissModularTemplate } from "./swiss-modular";
 import { SwissRailTemplate } from "./swiss-rail";
 import { SwissStatementTemplate } from "./swiss-statement";
@@ -23,7 +24,7 @@ export const templateComponents: Readonly<Record<TemplateId, ComponentType<Templ
   executiveSplit: ExecutiveSplitTemplate,
   timelineDeck: TimelineDeckTemplate,
   twoColumn: TwoColumnTemplate,
-  studioPanel: TwoColumnTemplate,
+  studioPanel: StudioPanelTemplate,
   minimalLedger: MinimalLedgerTemplate,
   profileMosaic: ProfileMosaicTemplate,
   swissStatement: SwissStatementTemplate,
