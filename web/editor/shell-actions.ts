@@ -1,9 +1,20 @@
-// The file workflow (New, Open, Save, Exit) and the PDF export. The shell calls them
-// through this hook from its menu items and buttons; each starts as a no-op and is filled
-// in where its feature is built, without touching the layout.
+// The file workflow (New, Open, Save, Exit) and the PDF export, as the shell's menu items and
+// buttons call them. The sequences themselves are plain modules; this hook hands them the
+// shell's live state.
 
+import { useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import type { ResumeData } from "../document";
 import type { Lang, WorkspaceTexts } from "../document/texts";
+import {
+  invokeCommand,
+  isHost,
+  loadHostWindow,
+  openFileDialog,
+  saveFileDialog,
+} from "../host/bridge";
+import { runPdfExport } from "../host/pdf-export";
+import "./export-mode.css";
+import { createFileWorkflow, type FileHost, type FileWorkflow } from "./file-workflow";
 import type { SaveStatus } from "./left-panel/editor-controls";
 import type { ToastApi } from "./toast/toast-provider";
 
@@ -31,15 +42,43 @@ export interface FileActions {
   exportPdf: () => void;
 }
 
-const nothing = () => undefined;
+const bridgeHost: FileHost = {
+  isHost,
+  openFileDialog,
+  saveFileDialog,
+  invokeCommand,
+  loadHostWindow,
+};
 
 export function useFileActions(shell: ShellContext): FileActions {
-  void shell;
-  return {
-    newResume: nothing,
-    openResumeFile: nothing,
-    saveResumeFile: nothing,
-    exitApp: nothing,
-    exportPdf: nothing,
-  };
+  // Operations outlive the render that started them (dialogs, host calls): they read the
+  // shell of the latest render. The workflow is made on first use, from a handler.
+  const latest = useRef(shell);
+  useLayoutEffect(() => {
+    latest.current = shell;
+  });
+  const workflowRef = useRef<FileWorkflow | null>(null);
+  useEffect(() => () => workflowRef.current?.dispose(), []);
+
+  return useMemo(() => {
+    const workflow = () =>
+      (workflowRef.current ??= createFileWorkflow(() => latest.current, bridgeHost));
+    return {
+      newResume: () => workflow().newResume(),
+      openResumeFile: () => void workflow().openResumeFile(),
+      saveResumeFile: () => void workflow().saveResumeFile(),
+      exitApp: () => void workflow().exitApp(),
+      // A failing save dialog escapes on purpose: the engine reports the unhandled rejection.
+      exportPdf: () => {
+        const current = latest.current;
+        void runPdfExport({
+          name: current.document.name,
+          lang: current.lang,
+          texts: current.ui,
+          showEditor: current.showEditor,
+          toast: current.toast,
+        });
+      },
+    };
+  }, []);
 }

@@ -1,0 +1,178 @@
+// New, Open, Save and Exit for résumé files. Pure sequences over the host bridge and the
+// shell's state setters, so the state machine can be driven with a fake host in tests.
+
+import {
+  createDefaultResume,
+  normalizeResume,
+  resumeFileName,
+  serializeResume,
+  type ResumeData,
+} from "../document";
+import type { Lang, WorkspaceTexts } from "../document/texts";
+import type { DialogFilter, FileDialogOptions, HostWindow } from "../host/bridge";
+import { normalizeTemplateId } from "../render/template-catalogue";
+import type { SaveStatus } from "./left-panel/editor-controls";
+
+export const resumeJsonFilters: DialogFilter[] = [{ name: "Resume JSON", extensions: ["json"] }];
+
+/** How long "saved" stays on the Save button. */
+export const savedStatusMs = 3000;
+export const fileNoticeMs = 3500;
+
+/** The host operations the workflow uses (the bridge in the app, a fake in tests). */
+export interface FileHost {
+  isHost(): boolean;
+  openFileDialog(options: FileDialogOptions): Promise<string | null>;
+  saveFileDialog(options: FileDialogOptions): Promise<string | null>;
+  invokeCommand(name: string, args: Record<string, unknown>): Promise<unknown>;
+  loadHostWindow(): Promise<HostWindow>;
+}
+
+/** The shell state the workflow reads and the setters it changes it through. */
+export interface FileShell {
+  document: ResumeData;
+  lang: Lang;
+  ui: WorkspaceTexts;
+  currentFilePath: string | null;
+  replaceDocument(document: ResumeData): void;
+  setCurrentFilePath(path: string | null): void;
+  setIsSaving(saving: boolean): void;
+  setSaveStatus(status: SaveStatus): void;
+  setSaveError(message: string | null): void;
+  toast(notice: { title: string; description?: string; durationMs?: number }): unknown;
+}
+
+export interface FileWorkflow {
+  newResume(): void;
+  openResumeFile(): Promise<void>;
+  saveResumeFile(): Promise<void>;
+  exitApp(): Promise<void>;
+  /** Cancels the pending return of "saved" to "idle" (the shell is going away). */
+  dispose(): void;
+}
+
+/**
+ * The message for the error line: an error raised in the page speaks for itself (a JSON
+ * syntax error, "Invalid resume JSON"); the host's failures are plain strings in the system's
+ * wording, so the user gets the program's own text instead.
+ */
+export function failureMessage(failure: unknown, fallback: string): string {
+  return failure instanceof Error ? failure.message : fallback;
+}
+
+/** Parses an opened file. Editors that write a UTF-8 byte-order mark leave U+FEFF in front. */
+export function parseResumeFile(text: string): ResumeData {
+  const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
+  return normalizeResume(JSON.parse(body));
+}
+
+/**
+ * `shell` is read afresh at every step, so an operation that waited on a dialog or the host
+ * sees the live document and path, not those of the moment it started.
+ */
+export function createFileWorkflow(
+  shell: () => FileShell,
+  host: FileHost,
+  timers: Pick<typeof globalThis, "setTimeout" | "clearTimeout"> = globalThis,
+): FileWorkflow {
+  let idleTimer: ReturnType<typeof setTimeout> | undefined;
+  // The File menu can start a save while another runs; "saving" lasts until the last ends.
+  let savesRunning = 0;
+  // A new open or save owns the status from its start: an older save's "back to idle" must
+  // not wipe out the newer outcome (a failure shown less than 3 s after a save).
+  const startOperation = () => {
+    if (idleTimer !== undefined) timers.clearTimeout(idleTimer);
+    idleTimer = undefined;
+    shell().setSaveStatus("idle");
+    shell().setSaveError(null);
+  };
+  const fail = (failure: unknown, fallback: (ui: WorkspaceTexts) => string) => {
+    const current = shell();
+    current.setSaveStatus("error");
+    current.setSaveError(failureMessage(failure, fallback(current.ui)));
+  };
+
+  return {
+    newResume() {
+      const current = shell();
+      current.setCurrentFilePath(null);
+      current.replaceDocument({
+        ...createDefaultResume(),
+        template: normalizeTemplateId(current.document.template),
+      });
+    },
+
+    async openResumeFile() {
+      startOperation();
+      try {
+        const path = await host.openFileDialog({ multiple: false, filters: resumeJsonFilters });
+        if (typeof path !== "string") return;
+        const text = await host.invokeCommand("read_resume_file", { path });
+        const document = parseResumeFile(String(text));
+        const current = shell();
+        current.replaceDocument(document);
+        current.setCurrentFilePath(path);
+        current.toast({
+          title: current.ui.resumeOpenedTitle,
+          description: path,
+          durationMs: fileNoticeMs,
+        });
+      } catch (failure) {
+        fail(failure, (ui) => ui.localOpenFailed);
+      }
+    },
+
+    async saveResumeFile() {
+      savesRunning += 1;
+      shell().setIsSaving(true);
+      startOperation();
+      try {
+        let target = shell().currentFilePath;
+        if (target === null) {
+          target = await host.saveFileDialog({
+            defaultPath: resumeFileName(shell().lang),
+            filters: resumeJsonFilters,
+          });
+        }
+        if (typeof target !== "string") return;
+        await host.invokeCommand("write_resume_file", {
+          path: target,
+          contents: serializeResume(shell().document),
+        });
+        const current = shell();
+        current.setCurrentFilePath(target);
+        current.setSaveStatus("saved");
+        current.toast({
+          title: current.ui.resumeSavedTitle,
+          description: target,
+          durationMs: fileNoticeMs,
+        });
+        if (idleTimer !== undefined) timers.clearTimeout(idleTimer);
+        idleTimer = timers.setTimeout(() => {
+          idleTimer = undefined;
+          shell().setSaveStatus("idle");
+        }, savedStatusMs);
+      } catch (failure) {
+        fail(failure, (ui) => ui.localSaveFailed);
+      } finally {
+        savesRunning -= 1;
+        if (savesRunning === 0) shell().setIsSaving(false);
+      }
+    },
+
+    async exitApp() {
+      if (!host.isHost()) return;
+      try {
+        const window = await host.loadHostWindow();
+        await window.close();
+      } catch {
+        // Nothing to tell: the window stays open and the user can try again.
+      }
+    },
+
+    dispose() {
+      if (idleTimer !== undefined) timers.clearTimeout(idleTimer);
+      idleTimer = undefined;
+    },
+  };
+}
