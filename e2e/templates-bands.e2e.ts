@@ -288,23 +288,76 @@ async function screenshot(name: string, pageIndex = 0): Promise<void> {
   await app.browser.saveScreenshot(join(dir, `${name}.png`));
 }
 
+/** Per template: the elements that show content, and those that must never be cut. */
+const checks: Record<TemplateName, { shown: string[]; whole: string[] }> = {
+  headerBand: {
+    shown: [
+      ".resume-hb-label",
+      ".resume-hb-entry-title",
+      ".resume-hb-second-line",
+      ".resume-hb-paragraph",
+      ".resume-hb-small",
+      ".resume-hb-line",
+      ".resume-hb-list-item",
+      ".resume-hb-other-head",
+    ],
+    whole: [
+      ".resume-hb-edu-cell",
+      ".resume-hb-work-entry",
+      ".resume-hb-keep",
+      ".resume-hb-list-item",
+    ],
+  },
+  executiveSplit: {
+    shown: [
+      ".resume-es-name",
+      ".resume-es-job-title",
+      ".resume-es-group-title",
+      ".resume-es-item",
+      ".resume-es-section-title",
+      ".resume-es-entry-title",
+      ".resume-es-paragraph",
+      ".resume-es-bullets > li",
+      ".resume-es-dot-row",
+    ],
+    whole: [
+      ".resume-es-identity",
+      ".resume-es-keep",
+      ".resume-es-dated",
+      ".resume-es-item",
+      ".resume-es-dot-row",
+    ],
+  },
+  timelineDeck: {
+    shown: [
+      ".resume-td-card-title",
+      ".resume-td-card-item",
+      ".resume-td-section-title",
+      ".resume-td-entry-title",
+      ".resume-td-entry-date",
+      ".resume-td-entry-subtitle",
+      ".resume-td-paragraph",
+      ".resume-td-bullets > li",
+    ],
+    whole: [".resume-td-card", ".resume-td-entry", ".resume-td-keep"],
+  },
+  studioPanel: {
+    shown: [
+      ".resume-sp-group-title",
+      ".resume-sp-item-text",
+      ".resume-sp-section-title",
+      ".resume-sp-entry-title",
+      ".resume-sp-entry-date",
+      ".resume-sp-entry-subtitle",
+      ".resume-sp-paragraph",
+      ".resume-sp-bullet",
+    ],
+    whole: [".resume-sp-keep", ".resume-sp-item", ".resume-sp-bullet"],
+  },
+};
+
 describe("Header Band", () => {
-  const shown = [
-    ".resume-hb-label",
-    ".resume-hb-entry-title",
-    ".resume-hb-second-line",
-    ".resume-hb-paragraph",
-    ".resume-hb-small",
-    ".resume-hb-line",
-    ".resume-hb-list-item",
-    ".resume-hb-other-head",
-  ];
-  const whole = [
-    ".resume-hb-edu-cell",
-    ".resume-hb-work-entry",
-    ".resume-hb-keep",
-    ".resume-hb-list-item",
-  ];
+  const { shown, whole } = checks.headerBand;
 
   it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
     const result = await render(sample(lang), lang, "headerBand");
@@ -453,24 +506,7 @@ describe("Header Band", () => {
 });
 
 describe("Executive Split", () => {
-  const shown = [
-    ".resume-es-name",
-    ".resume-es-job-title",
-    ".resume-es-group-title",
-    ".resume-es-item",
-    ".resume-es-section-title",
-    ".resume-es-entry-title",
-    ".resume-es-paragraph",
-    ".resume-es-bullets > li",
-    ".resume-es-dot-row",
-  ];
-  const whole = [
-    ".resume-es-identity",
-    ".resume-es-keep",
-    ".resume-es-dated",
-    ".resume-es-item",
-    ".resume-es-dot-row",
-  ];
+  const { shown, whole } = checks.executiveSplit;
 
   it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
     const result = await render(sample(lang), lang, "executiveSplit");
@@ -537,20 +573,36 @@ describe("Executive Split", () => {
     const rail = await boxOn(0, ".resume-es-rail");
     expect(rail!.left + rail!.width).toBeLessThan(title!.left);
   });
+  it("keeps a heading with the first line of a long undated entry, which may then break", async () => {
+    const result = await render(
+      doc({
+        mainSections: [
+          // Two entries of 30 lines: the second fits a page but not what is left of page 1.
+          {
+            title: "Intro",
+            entries: [entry({ description: Array.from({ length: 30 }, (_, i) => `Intro ${i}`) })],
+          },
+          {
+            title: "Notes",
+            entries: [entry({ description: Array.from({ length: 30 }, (_, i) => `Note ${i}`) })],
+          },
+        ],
+      }),
+      "en",
+      "executiveSplit",
+    );
+    expect(result.pageCount).toBe(2);
+    const rows = (await placements(".resume-es-dot-row")).slice(30);
+    const [heading] = (await placements(".resume-es-section-title")).slice(1);
+    expect(heading.column).toBe(0);
+    expect(rows[0].column).toBe(0);
+    expect(rows.at(-1)!.column).toBe(1);
+    expect(rows.filter((row) => row.columns.length > 1)).toEqual([]);
+  });
 });
 
 describe("Timeline Deck", () => {
-  const shown = [
-    ".resume-td-card-title",
-    ".resume-td-card-item",
-    ".resume-td-section-title",
-    ".resume-td-entry-title",
-    ".resume-td-entry-date",
-    ".resume-td-entry-subtitle",
-    ".resume-td-paragraph",
-    ".resume-td-bullets > li",
-  ];
-  const whole = [".resume-td-card", ".resume-td-entry", ".resume-td-keep"];
+  const { shown, whole } = checks.timelineDeck;
 
   it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
     const result = await render(sample(lang), lang, "timelineDeck");
@@ -624,17 +676,7 @@ describe("Timeline Deck", () => {
 });
 
 describe("Studio Panel", () => {
-  const shown = [
-    ".resume-sp-group-title",
-    ".resume-sp-item-text",
-    ".resume-sp-section-title",
-    ".resume-sp-entry-title",
-    ".resume-sp-entry-date",
-    ".resume-sp-entry-subtitle",
-    ".resume-sp-paragraph",
-    ".resume-sp-bullet",
-  ];
-  const whole = [".resume-sp-keep", ".resume-sp-item", ".resume-sp-bullet"];
+  const { shown, whole } = checks.studioPanel;
 
   it.each<Lang>(["zh", "en"])("lays out the %s sample without losing anything", async (lang) => {
     const result = await render(sample(lang), lang, "studioPanel");
@@ -756,5 +798,37 @@ describe("Studio Panel", () => {
     });
     expect(cut).toMatchObject({ overflow: true, ellipsis: "ellipsis" });
     expect(cut.right).toBeLessThanOrEqual(-16);
+  });
+});
+
+describe("end of the flow", () => {
+  it("never adds an empty page as the content grows across a page break", async () => {
+    for (const template of Object.keys(checks) as TemplateName[]) {
+      const counts = new Set<number>();
+      // Entries of a few lines each: one more entry at a time pushes the end of the flow
+      // past the foot of page 1.
+      for (let count = 4; count <= 17; count += 1) {
+        const data = doc({
+          name: "Ada",
+          leftSections: [{ title: "Skills", items: [{ label: "", value: "Go", icon: "FaCode" }] }],
+          mainSections: [
+            {
+              title: "Notes",
+              entries: Array.from({ length: count }, (_, i) =>
+                entry({
+                  title: `Note ${i}`,
+                  description: [`First line of ${i}`, `Second line of ${i}`, `Third line of ${i}`],
+                }),
+              ),
+            },
+          ],
+        });
+        const result = await render(data, "en", template);
+        counts.add(result.pageCount);
+        await expectNothingLost(result, checks[template].shown, checks[template].whole);
+      }
+      // The sweep crossed the foot of page 1.
+      expect(counts.has(1) && counts.has(2), template).toBe(true);
+    }
   });
 });

@@ -1,4 +1,4 @@
-import { useRef, type CSSProperties } from "react";
+import { useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { labelColonValue, shownLines } from "./band-texts";
@@ -92,11 +92,12 @@ function DatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
   );
 }
 
-function UndatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
+/** An undated entry: its head kept with the first line, the other lines free to break. */
+function undatedParts({ entry, lines }: { entry: MainEntry; lines: string[] }) {
   const date = entry.date ?? "";
   const head =
     date !== "" || entry.title !== "" ? (
-      <div className="resume-es-undated-head">
+      <div className="resume-es-undated-head" key="head">
         {date !== "" ? <span className="resume-es-undated-date">{date}</span> : null}
         <h3 className="resume-es-entry-title">{entry.title}</h3>
       </div>
@@ -114,28 +115,35 @@ function UndatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
             <span className="resume-es-dot-text">{line}</span>
           </div>
         ));
-  return (
-    <div className="resume-section-entry resume-es-entry resume-es-undated">
-      {head && parts.length > 0 ? (
-        <div className="resume-es-keep">
-          {head}
-          {parts[0]}
-        </div>
-      ) : (
-        (head ?? parts[0])
-      )}
-      {parts.slice(1)}
-    </div>
-  );
+  return { lead: [head, parts[0]].filter(Boolean), rest: parts.slice(1) };
 }
 
-function Entry({ entry }: { entry: MainEntry }) {
+/**
+ * One entry. The engine ignores break-after: avoid inside columns, so the section heading,
+ * when given, shares an unbreakable block with the entry's first part (the whole entry for
+ * the dated form, which never breaks).
+ */
+function Entry({ entry, heading }: { entry: MainEntry; heading?: ReactNode }) {
   const lines = shownLines(entry);
   const dated = (entry.startDate ?? "") !== "" || (entry.endDate ?? "") !== "";
-  return dated ? (
-    <DatedEntry entry={entry} lines={lines} />
-  ) : (
-    <UndatedEntry entry={entry} lines={lines} />
+  if (dated) {
+    const block = <DatedEntry entry={entry} lines={lines} />;
+    return heading ? (
+      <div className="resume-es-keep resume-es-entry">
+        {heading}
+        {block}
+      </div>
+    ) : (
+      block
+    );
+  }
+  const { lead, rest } = undatedParts({ entry, lines });
+  const kept = heading ? [heading, ...lead] : lead;
+  return (
+    <div className="resume-section-entry resume-es-entry resume-es-undated">
+      {kept.length > 1 ? <div className="resume-es-keep">{kept}</div> : kept}
+      {rest}
+    </div>
   );
 }
 
@@ -144,12 +152,14 @@ function MainContent({ sections }: { sections: MainSection[] }) {
     <div className="resume-es-main">
       {sections.map((section, index) => {
         const [first, ...rest] = section.entries;
+        const heading = (
+          <h2 className="resume-es-section-title" key="heading">
+            {section.title}
+          </h2>
+        );
         return (
           <section className="resume-es-section" key={index}>
-            <div className="resume-es-keep">
-              <h2 className="resume-es-section-title">{section.title}</h2>
-              {first ? <Entry entry={first} /> : null}
-            </div>
+            {first ? <Entry entry={first} heading={heading} /> : heading}
             {rest.map((entry, entryIndex) => (
               <Entry entry={entry} key={entryIndex} />
             ))}
