@@ -503,6 +503,31 @@ describe("Header Band", () => {
     const row = await boxOn(0, ".resume-hb-row");
     expect(row!.top).toBeCloseTo(header!.height + 16 + 4, 0);
   });
+  it("grows the square portrait with a panel taller than 120 px", async () => {
+    await render(
+      doc({
+        name: "Ada Lovelace",
+        leftSections: [
+          {
+            title: "Contact",
+            items: Array.from({ length: 9 }, (_, i) => ({
+              label: "",
+              value: `+1 555 010${i}`,
+              icon: "FaPhone",
+            })),
+          },
+        ],
+      }),
+      "en",
+      "headerBand",
+    );
+    const header = await boxOn(0, ".resume-hb-header");
+    const portrait = await boxOn(0, ".resume-hb-portrait");
+    const panel = await boxOn(0, ".resume-hb-panel");
+    expect(header!.height).toBeGreaterThan(120);
+    expect(portrait).toMatchObject({ top: 0, height: header!.height, width: header!.height });
+    expect(panel!.left).toBe(portrait!.width);
+  });
 });
 
 describe("Executive Split", () => {
@@ -829,6 +854,35 @@ describe("end of the flow", () => {
       }
       // The sweep crossed the foot of page 1.
       expect(counts.has(1) && counts.has(2), template).toBe(true);
+    }
+  });
+});
+
+describe("portrait", () => {
+  it("is a button with the upload label on page 1 only", async () => {
+    for (const template of Object.keys(checks) as TemplateName[]) {
+      for (const lang of ["zh", "en"] as const) {
+        const result = await render(longDoc(), lang, template);
+        expect(result.pageCount).toBeGreaterThan(1);
+        const buttons = await app.browser.execute(() =>
+          [
+            ...document.querySelectorAll<HTMLElement>(
+              "#vitaloom-test-render .resume-page .resume-avatar-button",
+            ),
+          ].map((button) => [
+            Number(button.closest<HTMLElement>(".resume-page")!.dataset.pageIndex),
+            button.getAttribute("aria-label"),
+            button.querySelector(".resume-avatar-placeholder")?.textContent,
+          ]),
+        );
+        const placeholder =
+          template === "executiveSplit"
+            ? { zh: "暂无头像", en: "No Photo" }[lang]
+            : { zh: "照片", en: "Photo" }[lang];
+        expect(buttons, template).toEqual([
+          [0, { zh: "上传头像", en: "Upload profile photo" }[lang], placeholder],
+        ]);
+      }
     }
   });
 });
