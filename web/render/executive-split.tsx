@@ -1,7 +1,7 @@
-import { useRef, type CSSProperties, type ReactNode } from "react";
-import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
+import { useRef, type CSSProperties } from "react";
+import type { Lang, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
-import { labelColonValue, shownLines } from "./band-texts";
+import { labelColonValue } from "./band-texts";
 import { renderIcon } from "./icon";
 import { MakerCredit } from "./maker-credit";
 import { columnHeightPx, pageIndexList, PAGE_WIDTH_INT_PX, PAGE_WIDTH_PX } from "./page-geometry";
@@ -9,6 +9,7 @@ import type { PageGeometry } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
 import type { TemplateProps } from "./template-props";
 import { themeSpecFor } from "./themes";
+import { MainContent, SideGroup } from "./two-column-parts";
 import "./executive-split.css";
 
 export const executiveSplitGeometry: PageGeometry = {
@@ -41,134 +42,7 @@ function SideItemRow({ item }: { item: SideItem }) {
   );
 }
 
-// The engine ignores break-after: avoid inside columns, so a heading is kept with what
-// follows by an unbreakable wrapper around it and the first item or entry.
-function SideGroup({ section }: { section: LeftSection }) {
-  const [first, ...rest] = section.items;
-  return (
-    <div className="resume-es-group">
-      <div className="resume-es-keep">
-        <h3 className="resume-es-group-title">{section.title}</h3>
-        {first ? (
-          <ul>
-            <SideItemRow item={first} />
-          </ul>
-        ) : null}
-      </div>
-      {rest.length > 0 ? (
-        <ul className="resume-es-items-rest">
-          {rest.map((item, index) => (
-            <SideItemRow item={item} key={index} />
-          ))}
-        </ul>
-      ) : null}
-    </div>
-  );
-}
-
-function DatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
-  return (
-    <div className="resume-section-entry resume-es-entry resume-es-dated">
-      <div className="resume-es-rail">
-        <span className="resume-es-rail-date">{entry.endDate ?? ""}</span>
-        <span className="resume-es-rail-line" />
-        <span className="resume-es-rail-date">{entry.startDate ?? ""}</span>
-      </div>
-      <div className="resume-es-body">
-        <div className="resume-es-head">
-          <h3 className="resume-es-entry-title">{entry.title}</h3>
-          <span className="resume-es-subtitle">{entry.subtitle}</span>
-        </div>
-        {lines.length === 1 ? <p className="resume-es-paragraph">{lines[0]}</p> : null}
-        {lines.length > 1 ? (
-          <ul className="resume-es-bullets">
-            {lines.map((line, index) => (
-              <li key={index}>{line}</li>
-            ))}
-          </ul>
-        ) : null}
-      </div>
-    </div>
-  );
-}
-
-/** An undated entry: its head kept with the first line, the other lines free to break. */
-function undatedParts({ entry, lines }: { entry: MainEntry; lines: string[] }) {
-  const date = entry.date ?? "";
-  const head =
-    date !== "" || entry.title !== "" ? (
-      <div className="resume-es-undated-head" key="head">
-        {date !== "" ? <span className="resume-es-undated-date">{date}</span> : null}
-        <h3 className="resume-es-entry-title">{entry.title}</h3>
-      </div>
-    ) : null;
-  const parts =
-    lines.length === 1
-      ? [
-          <p className="resume-es-paragraph" key="p">
-            {lines[0]}
-          </p>,
-        ]
-      : lines.map((line, index) => (
-          <div className="resume-es-dot-row" key={index}>
-            <span className="resume-es-dot" />
-            <span className="resume-es-dot-text">{line}</span>
-          </div>
-        ));
-  return { lead: [head, parts[0]].filter(Boolean), rest: parts.slice(1) };
-}
-
-/**
- * One entry. The engine ignores break-after: avoid inside columns, so the section heading,
- * when given, shares an unbreakable block with the entry's first part (the whole entry for
- * the dated form, which never breaks).
- */
-function Entry({ entry, heading }: { entry: MainEntry; heading?: ReactNode }) {
-  const lines = shownLines(entry);
-  const dated = (entry.startDate ?? "") !== "" || (entry.endDate ?? "") !== "";
-  if (dated) {
-    const block = <DatedEntry entry={entry} lines={lines} />;
-    return heading ? (
-      <div className="resume-es-keep resume-es-entry">
-        {heading}
-        {block}
-      </div>
-    ) : (
-      block
-    );
-  }
-  const { lead, rest } = undatedParts({ entry, lines });
-  const kept = heading ? [heading, ...lead] : lead;
-  return (
-    <div className="resume-section-entry resume-es-entry resume-es-undated">
-      {kept.length > 1 ? <div className="resume-es-keep">{kept}</div> : kept}
-      {rest}
-    </div>
-  );
-}
-
-function MainContent({ sections }: { sections: MainSection[] }) {
-  return (
-    <div className="resume-es-main">
-      {sections.map((section, index) => {
-        const [first, ...rest] = section.entries;
-        const heading = (
-          <h2 className="resume-es-section-title" key="heading">
-            {section.title}
-          </h2>
-        );
-        return (
-          <section className="resume-es-section" key={index}>
-            {first ? <Entry entry={first} heading={heading} /> : heading}
-            {rest.map((entry, entryIndex) => (
-              <Entry entry={entry} key={entryIndex} />
-            ))}
-          </section>
-        );
-      })}
-    </div>
-  );
-}
+const sideItem = (item: SideItem, key: number) => <SideItemRow item={item} key={key} />;
 
 export function ExecutiveSplitTemplate({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
   const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
@@ -208,7 +82,7 @@ export function ExecutiveSplitTemplate({ data, lang, onAvatarChange, onPageCount
       </div>
       <h2 className="resume-es-job-title">{data.title}</h2>
       {data.leftSections.map((section, index) => (
-        <SideGroup section={section} key={index} />
+        <SideGroup section={section} prefix="resume-es" renderItem={sideItem} key={index} />
       ))}
     </div>
   );
@@ -236,7 +110,11 @@ export function ExecutiveSplitTemplate({ data, lang, onAvatarChange, onPageCount
             offsetStyle={{ left: executiveSplitMainFlow.left, top }}
             flowRef={pageIndex === 0 ? mainRef : undefined}
           >
-            <MainContent sections={data.mainSections} />
+            <MainContent
+              sections={data.mainSections}
+              prefix="resume-es"
+              headingClassName="resume-es-section-title"
+            />
           </PageWindow>
           <MakerCredit />
         </PageSheet>

@@ -1,5 +1,5 @@
 import { useRef, type CSSProperties } from "react";
-import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
+import type { Lang, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
 import { renderIcon } from "./icon";
 import { MakerCredit } from "./maker-credit";
@@ -8,6 +8,7 @@ import type { PageGeometry } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
 import type { TemplateProps } from "./template-props";
 import { themeSpecFor } from "./themes";
+import { MainContent, SideGroup } from "./two-column-parts";
 import "./two-column.css";
 
 export const twoColumnGeometry: PageGeometry = {
@@ -46,133 +47,7 @@ function SideItemRow({ item }: { item: SideItem }) {
   );
 }
 
-// The engine ignores break-after: avoid inside columns, so a heading is kept with what
-// follows by an unbreakable wrapper around the heading and the first item or entry. The
-// property stays on the headings for engines that honour it.
-function SideGroup({ section }: { section: LeftSection }) {
-  const [first, ...rest] = section.items;
-  return (
-    <div className="resume-tc-group">
-      <div className="resume-tc-keep">
-        <h3 className="resume-tc-group-title">{section.title}</h3>
-        {first ? (
-          <ul>
-            <SideItemRow item={first} />
-          </ul>
-        ) : null}
-      </div>
-      {rest.length > 0 ? (
-        <ul className="resume-tc-items-rest">
-          {rest.map((item, index) => (
-            <SideItemRow item={item} key={index} />
-          ))}
-        </ul>
-      ) : null}
-    </div>
-  );
-}
-
-function DatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
-  return (
-    <div className="resume-section-entry resume-tc-entry resume-tc-dated">
-      <div className="resume-tc-rail">
-        <span className="resume-tc-rail-date">{entry.endDate ?? ""}</span>
-        <span className="resume-tc-rail-line" />
-        <span className="resume-tc-rail-date">{entry.startDate ?? ""}</span>
-      </div>
-      <div className="resume-tc-body">
-        <div className="resume-tc-head">
-          <h3 className="resume-tc-entry-title">{entry.title}</h3>
-          <span className="resume-tc-subtitle">{entry.subtitle}</span>
-        </div>
-        {lines.length === 1 ? <p className="resume-tc-paragraph">{lines[0]}</p> : null}
-        {lines.length > 1 ? (
-          <ul className="resume-tc-bullets">
-            {lines.map((line, index) => (
-              <li key={index}>{line}</li>
-            ))}
-          </ul>
-        ) : null}
-      </div>
-    </div>
-  );
-}
-
-function UndatedEntry({ entry, lines }: { entry: MainEntry; lines: string[] }) {
-  const date = entry.date ?? "";
-  const head =
-    date !== "" || entry.title !== "" ? (
-      <div className="resume-tc-undated-head">
-        {date !== "" ? <span className="resume-tc-undated-date">{date}</span> : null}
-        <h3 className="resume-tc-entry-title">{entry.title}</h3>
-      </div>
-    ) : null;
-  if (lines.length <= 1) {
-    const paragraph = lines.length === 1 ? <p className="resume-tc-paragraph">{lines[0]}</p> : null;
-    return (
-      <div className="resume-section-entry resume-tc-entry resume-tc-undated">
-        {head && paragraph ? (
-          <div className="resume-tc-keep">
-            {head}
-            {paragraph}
-          </div>
-        ) : (
-          (head ?? paragraph)
-        )}
-      </div>
-    );
-  }
-  const rows = lines.map((line, index) => (
-    <div className="resume-tc-dot-row" key={index}>
-      <span className="resume-tc-dot" />
-      <span className="resume-tc-dot-text">{line}</span>
-    </div>
-  ));
-  return (
-    <div className="resume-section-entry resume-tc-entry resume-tc-undated">
-      {head ? (
-        <div className="resume-tc-keep">
-          {head}
-          {rows[0]}
-        </div>
-      ) : (
-        rows[0]
-      )}
-      {rows.slice(1)}
-    </div>
-  );
-}
-
-function Entry({ entry }: { entry: MainEntry }) {
-  const lines = entry.description.filter((line) => line !== "");
-  const dated = (entry.startDate ?? "") !== "" || (entry.endDate ?? "") !== "";
-  return dated ? (
-    <DatedEntry entry={entry} lines={lines} />
-  ) : (
-    <UndatedEntry entry={entry} lines={lines} />
-  );
-}
-
-function MainContent({ sections }: { sections: MainSection[] }) {
-  return (
-    <div className="resume-tc-main">
-      {sections.map((section, index) => {
-        const [first, ...rest] = section.entries;
-        return (
-          <section className="resume-tc-section" key={index}>
-            <div className="resume-tc-keep">
-              <h2 className="resume-section-heading resume-tc-section-title">{section.title}</h2>
-              {first ? <Entry entry={first} /> : null}
-            </div>
-            {rest.map((entry, entryIndex) => (
-              <Entry entry={entry} key={entryIndex} />
-            ))}
-          </section>
-        );
-      })}
-    </div>
-  );
-}
+const sideItem = (item: SideItem, key: number) => <SideItemRow item={item} key={key} />;
 
 export function TwoColumnTemplate({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
   const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
@@ -213,7 +88,7 @@ export function TwoColumnTemplate({ data, lang, onAvatarChange, onPageCount }: T
       </div>
       <h2 className="resume-tc-job-title">{data.title}</h2>
       {data.leftSections.map((section, index) => (
-        <SideGroup section={section} key={index} />
+        <SideGroup section={section} prefix="resume-tc" renderItem={sideItem} key={index} />
       ))}
     </div>
   );
@@ -241,7 +116,11 @@ export function TwoColumnTemplate({ data, lang, onAvatarChange, onPageCount }: T
             offsetStyle={{ left: twoColumnMainFlow.left, top }}
             flowRef={pageIndex === 0 ? mainRef : undefined}
           >
-            <MainContent sections={data.mainSections} />
+            <MainContent
+              sections={data.mainSections}
+              prefix="resume-tc"
+              headingClassName="resume-section-heading resume-tc-section-title"
+            />
           </PageWindow>
           <MakerCredit />
         </PageSheet>
