@@ -7,6 +7,7 @@ import type { ResumeData } from "../document";
 import type { Lang, WorkspaceTexts } from "../document/texts";
 import {
   invokeCommand,
+  isAutomation,
   isHost,
   loadHostWindow,
   openFileDialog,
@@ -60,7 +61,7 @@ export function useFileActions(shell: ShellContext): FileActions {
   const workflowRef = useRef<FileWorkflow | null>(null);
   useEffect(() => () => workflowRef.current?.dispose(), []);
 
-  return useMemo(() => {
+  const actions = useMemo<FileActions>(() => {
     const workflow = () =>
       (workflowRef.current ??= createFileWorkflow(() => latest.current, bridgeHost));
     return {
@@ -81,4 +82,16 @@ export function useFileActions(shell: ShellContext): FileActions {
       },
     };
   }, []);
+
+  // Test-only: the templates view has no export control, so the tests start one here.
+  useEffect(() => {
+    if (!isAutomation()) return;
+    const hooks = window as unknown as { __vitaloomExportPdf?: () => void };
+    hooks.__vitaloomExportPdf = actions.exportPdf;
+    return () => {
+      delete hooks.__vitaloomExportPdf;
+    };
+  }, [actions]);
+
+  return actions;
 }

@@ -1,0 +1,352 @@
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { ResumeData } from "../web/document/resume-model";
+import { templateCatalogue } from "../web/render/template-catalogue";
+import { startApp, type Browser, type RunningApp } from "./harness";
+import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
+
+let app: RunningApp;
+const timings: string[] = [];
+
+beforeAll(async () => {
+  app = await startApp();
+  await waitForShell(app.browser, (s) => s.documentLoaded, "the sample never loaded");
+  await choose(app.browser, "language-select", "English");
+  await waitForShell(
+    app.browser,
+    (s) => s.lang === "en" && /Mo Di/.test(s.document.name),
+    "the English sample did not load",
+  );
+  // Keep what the page logs, so a failed print can be seen to have ended.
+  await app.browser.execute(() => {
+    const seen: string[] = [];
+    (window as unknown as { __consoleErrors: string[] }).__consoleErrors = seen;
+    const original = console.error.bind(console);
+    console.error = (...args: unknown[]) => {
+      seen.push(args.map(String).join(" "));
+      original(...args);
+    };
+  });
+});
+
+afterAll(async () => {
+  if (timings.length > 0) console.log(`export times:\n${timings.join("\n")}`);
+  await app?.stop();
+});
+
+// ---- the page --------------------------------------------------------------------------
+
+interface PageView {
+  sheets: number;
+  exportMode: boolean;
+  activeView: string;
+  /** The preview's text, for telling which document texts the template shows. */
+  previewText: string;
+}
+
+function pageView(browser: Browser): Promise<PageView> {
+  return browser.execute(() => {
+    const probe = (window as unknown as { __vitaloomShell: { state(): { activeView: string } } })
+      .__vitaloomShell;
+    return {
+      sheets: document.querySelectorAll(".resume-editor-preview .resume-page").length,
+      exportMode: document.documentElement.classList.contains("resume-export-mode"),
+      activeView: probe.state().activeView,
+      previewText: document.querySelector(".resume-editor-preview")?.textContent ?? "",
+    };
+  });
+}
+
+/** Waits until the preview's sheet count has held still for a few frames. */
+async function settledSheets(browser: Browser): Promise<number> {
+  let last = -1;
+  let steady = 0;
+  await browser.waitUntil(
+    async () => {
+      const { sheets } = await pageView(browser);
+      steady = sheets === last && sheets > 0 ? steady + 1 : 0;
+      last = sheets;
+      return steady >= 3;
+    },
+    { timeout: 10_000, interval: 150, timeoutMsg: "the preview never settled" },
+  );
+  return last;
+}
+
+/** The notification texts on screen. */
+function notices(browser: Browser): Promise<string[]> {
+  return browser.execute(() =>
+    [...document.querySelectorAll('[role="status"][data-toast-id]')].map(
+      (toast) => toast.textContent ?? "",
+    ),
+  );
+}
+
+/** Runs an export to `file` and returns the milliseconds until its notification showed. */
+async function exportTo(file: string, start: () => Promise<void>): Promise<number> {
+  app.answerDialogs([file]);
+  const started = performance.now();
+  await start();
+  await app.browser.waitUntil(
+    async () => (await notices(app.browser)).some((notice) => notice.includes(file)),
+    { timeout: 30_000, interval: 50, timeoutMsg: `no notification for ${file}` },
+  );
+  return performance.now() - started;
+}
+
+const pressExport = () => clickButton(app.browser, "Export PDF");
+
+// ---- the PDF ---------------------------------------------------------------------------
+
+function pageSizes(file: string): string[] {
+  const info = execFileSync("pdfinfo", ["-f", "1", "-l", "999", file], { encoding: "utf8" });
+  return [...info.matchAll(/^Page\s+\d+ size:\s+(.*)$/gm)].map((match) => match[1]!);
+}
+
+function pdfText(file: string, page?: number): string {
+  const range = page === undefined ? [] : ["-f", String(page), "-l", String(page)];
+  return execFileSync("pdftotext", [...range, file, "-"], { encoding: "utf8" });
+}
+
+/** Page `page` rasterised at 20 dpi: its size and the colour at a fraction of it. */
+function raster(file: string, page: number) {
+  const ppm = execFileSync("pdftoppm", [
+    ...["-r", "20", "-f", String(page), "-l", String(page), "-singlefile"],
+    file,
+  ]);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
+  if (!header) throw new Error("pdftoppm did not give a PPM image");
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  return {
+    width,
+    height,
+    at(fx: number, fy: number): number[] {
+      const offset =
+        header[0].length + 3 * (Math.floor(fy * height) * width + Math.floor(fx * width));
+      return [...ppm.subarray(offset, offset + 3)];
+    },
+  };
+}
+
+const near = (actual: number[], expected: number[], tolerance = 12) =>
+  actual.every((channel, index) => Math.abs(channel - expected[index]!) <= tolerance);
+
+/** Letters and digits only, lower case: line breaks, hyphenation spaces and case differ. */
+const squeeze = (text: string) =>
+  text
+    .normalize("NFKC")
+    .toLowerCase()
+    .replace(/[^\p{L}\p{N}]/gu, "");
+
+/** Every text the document holds, each once. */
+function documentTexts(document: ResumeData): string[] {
+  const texts = [document.name, document.title, document.gender];
+  for (const section of document.leftSections) {
+    texts.push(section.title);
+    for (const item of section.items) texts.push(item.label ?? "", item.value);
+  }
+  for (const section of document.mainSections) {
+    texts.push(section.title);
+    for (const entry of section.entries) {
+      texts.push(entry.title, entry.subtitle, entry.startDate ?? "", entry.endDate ?? "");
+      texts.push(entry.date ?? "", ...entry.description);
+    }
+  }
+  return [...new Set(texts.filter((text) => squeeze(text) !== ""))];
+}
+
+/**
+ * The texts of the document that the preview shows but the PDF lacks. A line broken across
+ * two pages is found in two pieces, with other text between them.
+ */
+function missingTexts(shown: string[], pdf: string): string[] {
+  const haystack = squeeze(pdf);
+  return shown.filter((text) => {
+    const needle = squeeze(text);
+    if (haystack.includes(needle)) return false;
+    for (let cut = 8; cut < needle.length - 8; cut += 1) {
+      const head = haystack.indexOf(needle.slice(0, cut));
+      if (head >= 0 && haystack.indexOf(needle.slice(cut), head + cut) >= 0) return false;
+    }
+    return true;
+  });
+}
+
+/** Texts of the interface that must never reach a page. */
+const interfaceTexts = [
+  "Vitaloom文件视图帮助", // the title strip
+  "Load Sample",
+  "Manual Edit",
+  "Copy Prompt",
+  "Organize Resume with Any AI",
+  "Word Wrap",
+  "Not saved to a file", // the footer
+  "v1.2.1",
+  "PDF saved successfully", // a notification
+  "Open Folder",
+  "版本", // the About dialog
+];
+
+interface Checked {
+  pages: number;
+  text: string;
+}
+
+/** What every exported PDF must be: one A4 portrait page per sheet, with all content. */
+async function checkPdf(file: string, sheets: number): Promise<Checked> {
+  const sizes = pageSizes(file);
+  expect(sizes).toHaveLength(sheets);
+  for (const size of sizes) expect(size).toMatch(/^595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)$/);
+  const text = pdfText(file);
+  const state = await shellState(app.browser);
+  const document = state!.document as unknown as ResumeData;
+  const view = await pageView(app.browser);
+  const shown = documentTexts(document).filter((piece) =>
+    squeeze(view.previewText).includes(squeeze(piece)),
+  );
+  // Most of the document is on the pages, or the check below proves little.
+  expect(shown.length).toBeGreaterThan(documentTexts(document).length * 0.8);
+  expect(missingTexts(shown, text)).toEqual([]);
+  for (const leak of interfaceTexts) expect(text).not.toContain(leak);
+  // No header or footer: no address, date or page numbers.
+  expect(text).not.toMatch(/app:\/\/|localhost|\b\d+\s*\/\s*\d+\b|\d{1,2}\/\d{1,2}\/\d{2,4}/);
+  return { pages: sizes.length, text };
+}
+
+// ---- the tests -------------------------------------------------------------------------
+
+describe("Export PDF", () => {
+  it("prints the English sample: one A4 page per sheet, backgrounds, nothing of the interface", async () => {
+    const sheets = await settledSheets(app.browser);
+    expect(sheets).toBeGreaterThanOrEqual(2);
+    const first = join(app.dir, "first.pdf");
+    const asked = app.dialogRequests().length;
+    timings.push(`Two Column, button: ${(await exportTo(first, pressExport)).toFixed(0)} ms`);
+    expect(app.dialogRequests().slice(asked)).toEqual([
+      {
+        kind: "save",
+        multiple: false,
+        defaultPath: "Mo Di (Mozi).pdf",
+        filters: [{ name: "PDF", extensions: ["pdf"] }],
+      },
+    ]);
+    expect((await pageView(app.browser)).exportMode).toBe(false);
+    expect((await notices(app.browser)).join()).toContain("Open FileOpen Folder");
+
+    // Again, with the first notification still up and the About dialog open.
+    await chooseMenuItem(app.browser, "帮助", "关于");
+    await app.browser.$('[role="dialog"]').waitForDisplayed();
+    const file = join(app.dir, "second.pdf");
+    await exportTo(file, () =>
+      app.browser.execute(() =>
+        (window as unknown as Record<string, () => void>).__vitaloomExportPdf!(),
+      ),
+    );
+    await app.browser.keys("Escape");
+    const { text } = await checkPdf(file, sheets);
+
+    // Each page holds its own part of the document, not the whole flow.
+    const pageTexts = Array.from({ length: sheets }, (_, index) =>
+      squeeze(pdfText(file, index + 1)),
+    );
+    for (const pageText of pageTexts)
+      expect(pageText.length).toBeLessThan(squeeze(text).length * 0.8);
+
+    // Two Column's side band: its tint at the left edge of every page, white on the right,
+    // to the very corners (no margin).
+    const band = await app.browser.execute(() => {
+      const element = document.querySelector(".resume-editor-preview .resume-tc-band")!;
+      const canvas = document.createElement("canvas");
+      canvas.width = canvas.height = 1;
+      const context = canvas.getContext("2d")!;
+      // The tint may be translucent: paint it over the sheet's white.
+      context.fillStyle = "#fff";
+      context.fillRect(0, 0, 1, 1);
+      context.fillStyle = getComputedStyle(element).backgroundColor;
+      context.fillRect(0, 0, 1, 1);
+      return [...context.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    });
+    expect(near(band, [255, 255, 255])).toBe(false);
+    for (let page = 1; page <= sheets; page += 1) {
+      const image = raster(file, page);
+      expect(image.width / image.height).toBeCloseTo(210 / 297, 2);
+      for (const [fx, fy] of [
+        [0.005, 0.005],
+        [0.01, 0.5],
+        [0.005, 0.995],
+      ] as const) {
+        expect(
+          near(image.at(fx, fy), band),
+          `page ${page} at ${fx},${fy}: ${image.at(fx, fy).join()} vs ${band.join()}`,
+        ).toBe(true);
+      }
+      expect(near(image.at(0.995, 0.005), [255, 255, 255])).toBe(true);
+    }
+  });
+
+  it("from the templates view, ends in the editor view", async () => {
+    await chooseMenuItem(app.browser, "视图", "模板");
+    await waitForShell(app.browser, (s) => s.activeView === "templates", "no templates view");
+    const file = join(app.dir, "from-templates.pdf");
+    await exportTo(file, async () => {
+      await app.browser.execute(() =>
+        (window as unknown as Record<string, () => void>).__vitaloomExportPdf!(),
+      );
+    });
+    const view = await pageView(app.browser);
+    expect(view).toMatchObject({ activeView: "editor", exportMode: false });
+    await checkPdf(file, await settledSheets(app.browser));
+  });
+
+  it("a cancelled dialog changes nothing", async () => {
+    await chooseMenuItem(app.browser, "视图", "模板");
+    await waitForShell(app.browser, (s) => s.activeView === "templates", "no templates view");
+    const asked = app.dialogRequests().length;
+    app.answerDialogs([null]);
+    await app.browser.execute(() =>
+      (window as unknown as Record<string, () => void>).__vitaloomExportPdf!(),
+    );
+    await app.browser.waitUntil(async () => app.dialogRequests().length > asked);
+    // Give a wrongly continuing export the time to switch the view.
+    await app.browser.pause(300);
+    expect(await pageView(app.browser)).toMatchObject({
+      activeView: "templates",
+      exportMode: false,
+    });
+    await chooseMenuItem(app.browser, "视图", "编辑简历");
+    await waitForShell(app.browser, (s) => s.activeView === "editor", "no editor view");
+  });
+
+  it("a failed print leaves the export layout and writes nothing", async () => {
+    const file = join(app.dir, "no such folder", "cv.pdf");
+    app.answerDialogs([file]);
+    await pressExport();
+    await app.browser.waitUntil(
+      async () =>
+        (
+          await app.browser.execute(
+            () => (window as unknown as { __consoleErrors: string[] }).__consoleErrors,
+          )
+        ).some((line) => line.startsWith("Failed to export resume PDF:")),
+      { timeout: 30_000, timeoutMsg: "the failure was never logged" },
+    );
+    expect((await pageView(app.browser)).exportMode).toBe(false);
+    expect(existsSync(join(app.dir, "no such folder"))).toBe(false);
+    expect((await notices(app.browser)).join()).not.toContain(file);
+  });
+
+  it.each(templateCatalogue.map((entry) => [entry.en, entry.id] as const))(
+    "exports %s with every page and all its content",
+    async (label, id) => {
+      await choose(app.browser, "template-select", label);
+      await waitForShell(app.browser, (s) => s.document.template === id, `${id} not chosen`);
+      const sheets = await settledSheets(app.browser);
+      const file = join(app.dir, `template-${id}.pdf`);
+      const elapsed = await exportTo(file, pressExport);
+      timings.push(`${label}: ${sheets} pages, ${elapsed.toFixed(0)} ms`);
+      await checkPdf(file, sheets);
+    },
+  );
+});
