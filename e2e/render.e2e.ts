@@ -1,7 +1,15 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { MainEntry, ResumeData } from "../web/document";
-import type { FlowFixture, RenderMeasurements } from "../web/testing/automation-hooks";
-import { startApp, type RunningApp } from "./harness";
+import type { ResumeData } from "../web/document";
+import type { FlowFixture } from "../web/testing/automation-hooks";
+import type { RunningApp } from "./harness";
+import {
+  callHook,
+  doc,
+  entry,
+  jobs as jobsSection,
+  renderResume as renderResumeWith,
+  startRenderApp,
+} from "./render-support";
 
 // Pagination and the Two Column template in the real web engine, through the test-only
 // render hooks of the page (window.__vitaloomTest).
@@ -9,84 +17,19 @@ import { startApp, type RunningApp } from "./harness";
 let app: RunningApp;
 
 beforeAll(async () => {
-  app = await startApp();
-  await app.browser.waitUntil(() =>
-    app.browser.execute(
-      () =>
-        typeof (window as unknown as { __vitaloomTest?: { renderResume?: unknown } }).__vitaloomTest
-          ?.renderResume === "function",
-    ),
-  );
+  app = await startRenderApp();
 });
 
 afterAll(async () => {
   await app?.stop();
 });
 
-type Hooks = Record<string, (...args: unknown[]) => Promise<RenderMeasurements>>;
-
-function callHook(name: string, ...args: unknown[]): Promise<RenderMeasurements> {
-  return app.browser.executeAsync(
-    (hookName: string, hookArgs: unknown[], done: (value: unknown) => void) => {
-      const hooks = (window as unknown as { __vitaloomTest: Hooks }).__vitaloomTest;
-      hooks[hookName](...hookArgs).then(done, (failure: unknown) =>
-        done({ failure: String(failure) }),
-      );
-    },
-    name,
-    args,
-  ) as Promise<RenderMeasurements>;
-}
-
 const renderResume = (data: ResumeData, lang: "zh" | "en" = "en") =>
-  callHook("renderResume", data, lang);
-const renderFlowFixture = (fixture: FlowFixture) => callHook("renderFlowFixture", fixture);
-
-const entry = (fields: Partial<MainEntry>): MainEntry => ({
-  title: "",
-  subtitle: "",
-  startDate: "",
-  endDate: "",
-  date: "",
-  description: [],
-  ...fields,
-});
-
-function doc(fields: Partial<ResumeData> = {}): ResumeData {
-  return {
-    template: "twoColumn",
-    theme: "blue",
-    avatarUrl: "",
-    name: "",
-    gender: "",
-    title: "",
-    leftSections: [],
-    mainSections: [],
-    ...fields,
-  };
-}
+  renderResumeWith(app, data, lang);
+const renderFlowFixture = (fixture: FlowFixture) => callHook(app, "renderFlowFixture", fixture);
 
 /** A main section of dated entries; about eleven fit one page. */
-function jobs(count: number): ResumeData["mainSections"] {
-  return [
-    {
-      title: "Experience",
-      entries: Array.from({ length: count }, (_, index) =>
-        entry({
-          title: `Job ${index + 1}`,
-          subtitle: "Engineer",
-          startDate: `20${10 + (index % 10)}.01`,
-          endDate: "Present",
-          description: [
-            `Line A of job ${index + 1}: built and ran the rendering pipeline for a large product`,
-            `Line B of job ${index + 1}: led a team of five and reviewed every change`,
-            `Line C of job ${index + 1}: cut page load time in half across the board`,
-          ],
-        }),
-      ),
-    },
-  ];
-}
+const jobs = (count: number): ResumeData["mainSections"] => [jobsSection(count)];
 
 /** Side groups; each item is one row of about 23 px. */
 function skills(groups: number, items: number): ResumeData["leftSections"] {
@@ -259,8 +202,8 @@ describe("page count", () => {
         );
       })) as boolean;
       expect(arrived).toBe(true);
-      const late = await callHook("measureRender");
-      await callHook("clearRender");
+      const late = await callHook(app, "measureRender");
+      await callHook(app, "clearRender");
       const fresh = await renderResume(data);
       expect(late.pageCount).toBeGreaterThan(before.pageCount);
       expect(late.pageCount).toBe(fresh.pageCount);
@@ -299,13 +242,12 @@ describe("page breaks", () => {
       });
       await renderResume(data);
       const headings = await placements(".resume-section-heading");
+      // What a heading is kept with: a dated entry whole, or an undated entry's head row.
       const firstEntries = await placements(
-        ".resume-tc-section .resume-tc-keep > .resume-section-entry",
+        ".resume-tc-section .resume-tc-keep > .resume-section-heading + *",
       );
       const undatedHeads = await placements(".resume-tc-undated-head");
-      const undatedFirstParts = await placements(
-        ".resume-tc-undated .resume-tc-keep > :last-child",
-      );
+      const undatedFirstParts = await placements(".resume-tc-undated-head + *");
       const dated = await placements(".resume-tc-dated");
       for (const [index, heading] of headings.entries()) {
         expect(heading.column, `${lines}: ${heading.text}`).toBe(firstEntries[index].column);
@@ -321,6 +263,43 @@ describe("page breaks", () => {
     // The sweep did push a heading onto page 2.
     expect(crossings).toBeGreaterThan(0);
   });
+
+  it.each([
+    // Taller than a page: breaks across two page feet.
+    { lines: 100, pages: 3, title: "taller than a page" },
+    // Fits a page, not what is left of page 1: kept whole it would move to page 2.
+    { lines: 30, pages: 2, title: "taller than the rest of the page" },
+  ])(
+    "breaks a long undated first entry ($title), keeping only its first line with the heading",
+    async ({ lines, pages }) => {
+      const rows = (count: number, prefix: string) =>
+        Array.from({ length: count }, (_, i) => `${prefix} row ${i}`);
+      const result = await renderResume(
+        doc({
+          mainSections: [
+            // About 650 px of page 1.
+            { title: "Intro", entries: [entry({ description: rows(30, "Intro") })] },
+            {
+              title: "Notes",
+              entries: [entry({ title: "Notes", date: "2020", description: rows(lines, "Note") })],
+            },
+          ],
+        }),
+      );
+      expect(result.pageCount).toBe(pages);
+      const shown = await placements(
+        ".resume-section-heading, .resume-tc-undated-head, .resume-tc-dot-row",
+      );
+      expect(shown).toHaveLength(1 + 30 + 2 + lines);
+      expect(shown.filter((p) => !p.visible || p.column >= result.pageCount)).toEqual([]);
+      expect(shown.filter((p) => new Set(p.columns).size > 1)).toEqual([]);
+      // The Notes heading stays on page 1 with the head and first row of its entry; the
+      // other rows run on to the following pages.
+      const notes = shown.slice(31);
+      expect(notes.slice(0, 3).map((p) => p.column)).toEqual([0, 0, 0]);
+      expect(notes.at(-1)!.column).toBe(pages - 1);
+    },
+  );
 
   it("never leaves a single line of a paragraph at the top of a column (widows)", async () => {
     const text = Array.from({ length: 12 }, (_, i) => `Line ${i} of a long paragraph.`).join(" ");

@@ -1,9 +1,10 @@
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { normalizeResume, type Lang, type MainEntry, type ResumeData } from "../web/document";
+import type { Lang, ResumeData } from "../web/document";
 import type { RenderMeasurements } from "../web/testing/automation-hooks";
-import { startApp, type RunningApp } from "./harness";
+import type { RunningApp } from "./harness";
+import { doc, entry, renderResume, sample, startRenderApp } from "./render-support";
 
 // Header Band, Executive Split, Timeline Deck and Studio Panel in the real web engine,
 // through the test-only render hooks of the page (window.__vitaloomTest).
@@ -11,68 +12,17 @@ import { startApp, type RunningApp } from "./harness";
 let app: RunningApp;
 
 beforeAll(async () => {
-  app = await startApp();
-  await app.browser.waitUntil(() =>
-    app.browser.execute(
-      () =>
-        typeof (window as unknown as { __vitaloomTest?: { renderResume?: unknown } }).__vitaloomTest
-          ?.renderResume === "function",
-    ),
-  );
+  app = await startRenderApp();
 });
 
 afterAll(async () => {
   await app?.stop();
 });
 
-type Hooks = Record<string, (...args: unknown[]) => Promise<RenderMeasurements>>;
-
-function callHook(name: string, ...args: unknown[]): Promise<RenderMeasurements> {
-  return app.browser.executeAsync(
-    (hookName: string, hookArgs: unknown[], done: (value: unknown) => void) => {
-      const hooks = (window as unknown as { __vitaloomTest: Hooks }).__vitaloomTest;
-      hooks[hookName](...hookArgs).then(done, (failure: unknown) =>
-        done({ failure: String(failure) }),
-      );
-    },
-    name,
-    args,
-  ) as Promise<RenderMeasurements>;
-}
-
 type TemplateName = "headerBand" | "executiveSplit" | "timelineDeck" | "studioPanel";
 
 const render = (data: ResumeData, lang: Lang, template: TemplateName) =>
-  callHook("renderResume", data, lang, template);
-
-const sample = (lang: Lang): ResumeData =>
-  normalizeResume(
-    JSON.parse(readFileSync(join(__dirname, `../web/public/resume/resume.${lang}.json`), "utf8")),
-  );
-
-const entry = (fields: Partial<MainEntry>): MainEntry => ({
-  title: "",
-  subtitle: "",
-  startDate: "",
-  endDate: "",
-  date: "",
-  description: [],
-  ...fields,
-});
-
-function doc(fields: Partial<ResumeData> = {}): ResumeData {
-  return {
-    template: "twoColumn",
-    theme: "blue",
-    avatarUrl: "",
-    name: "",
-    gender: "",
-    title: "",
-    leftSections: [],
-    mainSections: [],
-    ...fields,
-  };
-}
+  renderResume(app, data, lang, template);
 
 /** A long document: sections of every kind and many side groups, several pages in all. */
 function longDoc(): ResumeData {

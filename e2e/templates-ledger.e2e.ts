@@ -1,8 +1,14 @@
-import { readFileSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { normalizeResume, type Lang, type MainEntry, type ResumeData } from "../web/document";
-import type { RenderMeasurements } from "../web/testing/automation-hooks";
-import { startApp, type RunningApp } from "./harness";
+import type { Lang, ResumeData } from "../web/document";
+import type { RunningApp } from "./harness";
+import {
+  doc as emptyDoc,
+  entry,
+  jobs,
+  renderResume as renderWith,
+  sample,
+  startRenderApp,
+} from "./render-support";
 
 // Minimal Ledger and Profile Mosaic in the real web engine, through the test-only render
 // hooks of the page (window.__vitaloomTest).
@@ -10,86 +16,21 @@ import { startApp, type RunningApp } from "./harness";
 let app: RunningApp;
 
 beforeAll(async () => {
-  app = await startApp();
-  await app.browser.waitUntil(() =>
-    app.browser.execute(
-      () =>
-        typeof (window as unknown as { __vitaloomTest?: { renderResume?: unknown } }).__vitaloomTest
-          ?.renderResume === "function",
-    ),
-  );
+  app = await startRenderApp();
 });
 
 afterAll(async () => {
   await app?.stop();
 });
 
-type Hooks = Record<string, (...args: unknown[]) => Promise<RenderMeasurements>>;
 type Template = "minimalLedger" | "profileMosaic";
 
-function renderResume(data: ResumeData, lang: Lang, template: Template) {
-  return app.browser.executeAsync(
-    (doc: ResumeData, language: Lang, id: string, done: (value: unknown) => void) => {
-      const hooks = (window as unknown as { __vitaloomTest: Hooks }).__vitaloomTest;
-      hooks
-        .renderResume(doc, language, id)
-        .then(done, (failure: unknown) => done({ failure: String(failure) }));
-    },
-    data,
-    lang,
-    template,
-  ) as Promise<RenderMeasurements>;
-}
+const renderResume = (data: ResumeData, lang: Lang, template: Template) =>
+  renderWith(app, data, lang, template);
 
-function sample(lang: Lang): ResumeData {
-  return normalizeResume(
-    JSON.parse(readFileSync(`web/public/resume/resume.${lang}.json`, "utf8")) as unknown,
-  );
-}
-
-const entry = (fields: Partial<MainEntry>): MainEntry => ({
-  title: "",
-  subtitle: "",
-  startDate: "",
-  endDate: "",
-  date: "",
-  description: [],
-  ...fields,
-});
-
-function doc(fields: Partial<ResumeData> = {}): ResumeData {
-  return {
-    template: "twoColumn",
-    theme: "blue",
-    avatarUrl: "",
-    name: "Alexandra Example",
-    gender: "",
-    title: "Staff Engineer",
-    leftSections: [],
-    mainSections: [],
-    ...fields,
-  };
-}
-
-/** Dated entries with a subtitle and three lines each. */
-function jobs(count: number, title = "Experience"): ResumeData["mainSections"][number] {
-  return {
-    title,
-    entries: Array.from({ length: count }, (_, index) =>
-      entry({
-        title: `Job ${index + 1}`,
-        subtitle: "Engineer",
-        startDate: `20${10 + (index % 10)}.01`,
-        endDate: "Present",
-        description: [
-          `Line A of job ${index + 1}: built and ran the rendering pipeline for a large product`,
-          `Line B of job ${index + 1}: led a team of five and reviewed every change`,
-          `Line C of job ${index + 1}: cut page load time in half across the board`,
-        ],
-      }),
-    ),
-  };
-}
+/** A document with a name and a job title. */
+const doc = (fields: Partial<ResumeData> = {}): ResumeData =>
+  emptyDoc({ name: "Alexandra Example", title: "Staff Engineer", ...fields });
 
 function skills(groups: number, items: number): ResumeData["leftSections"] {
   return Array.from({ length: groups }, (_, group) => ({

@@ -1,9 +1,10 @@
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { normalizeResume, type Lang, type MainEntry, type ResumeData } from "../web/document";
+import type { Lang, ResumeData } from "../web/document";
 import type { RenderMeasurements } from "../web/testing/automation-hooks";
-import { startApp, type RunningApp } from "./harness";
+import type { RunningApp } from "./harness";
+import { callHook, doc, entry, renderResume, sample, startRenderApp } from "./render-support";
 
 // The three Swiss templates in the real web engine, through the page's test-only render
 // hooks (window.__vitaloomTest).
@@ -13,66 +14,15 @@ type SwissId = "swissStatement" | "swissRail" | "swissModular";
 let app: RunningApp;
 
 beforeAll(async () => {
-  app = await startApp();
-  await app.browser.waitUntil(() =>
-    app.browser.execute(
-      () =>
-        typeof (window as unknown as { __vitaloomTest?: { renderResume?: unknown } }).__vitaloomTest
-          ?.renderResume === "function",
-    ),
-  );
+  app = await startRenderApp();
 });
 
 afterAll(async () => {
   await app?.stop();
 });
 
-type Hooks = Record<string, (...args: unknown[]) => Promise<RenderMeasurements>>;
-
-function callHook(name: string, ...args: unknown[]): Promise<RenderMeasurements> {
-  return app.browser.executeAsync(
-    (hookName: string, hookArgs: unknown[], done: (value: unknown) => void) => {
-      const hooks = (window as unknown as { __vitaloomTest: Hooks }).__vitaloomTest;
-      hooks[hookName](...hookArgs).then(done, (failure: unknown) =>
-        done({ failure: String(failure) }),
-      );
-    },
-    name,
-    args,
-  ) as Promise<RenderMeasurements>;
-}
-
 const render = (data: ResumeData, lang: Lang, template: SwissId) =>
-  callHook("renderResume", data, lang, template);
-
-function sample(lang: Lang): ResumeData {
-  const text = readFileSync(join("web/public/resume", `resume.${lang}.json`), "utf8");
-  return normalizeResume(JSON.parse(text));
-}
-
-const entry = (fields: Partial<MainEntry>): MainEntry => ({
-  title: "",
-  subtitle: "",
-  startDate: "",
-  endDate: "",
-  date: "",
-  description: [],
-  ...fields,
-});
-
-function doc(fields: Partial<ResumeData> = {}): ResumeData {
-  return {
-    template: "twoColumn",
-    theme: "blue",
-    avatarUrl: "",
-    name: "",
-    gender: "",
-    title: "",
-    leftSections: [],
-    mainSections: [],
-    ...fields,
-  };
-}
+  renderResume(app, data, lang, template);
 
 /** A document of several pages: long lists, paragraphs, undated entries, many side groups. */
 function longDocument(): ResumeData {
@@ -284,7 +234,7 @@ async function screenshot(name: string, pageIndex: number): Promise<void> {
       pageIndex,
       part,
     );
-    await callHook("measureRender");
+    await callHook(app, "measureRender");
     await app.browser.saveScreenshot(join(dir, `${name}-p${pageIndex + 1}-${part}.png`));
   }
 }
