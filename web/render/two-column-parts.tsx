@@ -1,17 +1,47 @@
-import type { ReactNode } from "react";
-import type { LeftSection, MainEntry, MainSection, SideItem } from "../document";
+import { useRef, type CSSProperties, type ReactNode } from "react";
+import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
+import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
+import { MakerCredit } from "./maker-credit";
+import { columnHeightPx, pageIndexList, PAGE_WIDTH_INT_PX } from "./page-geometry";
+import type { PageGeometry } from "./page-geometry";
+import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
+import type { TemplateProps } from "./template-props";
+import { themeSpecFor, type ThemeSpec } from "./themes";
 import "./two-column-parts.css";
 
-// The side groups and main sections shared by Two Column and Executive Split. Each template
-// passes its class prefix (`resume-tc`, `resume-es`), so both keep their own class names; the
-// common rules live in two-column-parts.css and the differences in CSS variables.
+// The page layout shared by Two Column and Executive Split: a side band with the identity and
+// the side groups, the main sections on the right. Each template passes its class prefix
+// (`resume-tc`, `resume-es`), so both keep their own class names; the common rules live in
+// two-column-parts.css and the differences in CSS variables.
 
 type Prefix = "resume-tc" | "resume-es";
+
+export const splitColumnsGeometry: PageGeometry = {
+  padTopPx: 24,
+  padBottomPx: 24,
+  firstPageReservedTopPx: 0,
+};
+
+const sidePadPx = 24;
+const mainPadPx = 32;
+
+/** The side and main flows beside a band of the given width. */
+export function splitColumnFlows(bandWidthPx: number) {
+  return {
+    side: { left: sidePadPx, width: bandWidthPx - 2 * sidePadPx },
+    main: {
+      left: bandWidthPx + mainPadPx,
+      width: PAGE_WIDTH_INT_PX - bandWidthPx - 2 * mainPadPx,
+    },
+  };
+}
+
+const avatarPlaceholder: Readonly<Record<Lang, string>> = { zh: "暂无头像", en: "No Photo" };
 
 // The engine ignores break-after: avoid inside columns, so a heading is kept with what
 // follows by an unbreakable wrapper around it and the first item or entry part. The
 // property stays on the headings for engines that honour it.
-export function SideGroup({
+function SideGroup({
   section,
   prefix: p,
   renderItem,
@@ -131,7 +161,7 @@ function Entry({
   );
 }
 
-export function MainContent({
+function MainContent({
   sections,
   prefix: p,
   headingClassName,
@@ -159,5 +189,100 @@ export function MainContent({
         );
       })}
     </div>
+  );
+}
+
+export interface SplitColumnsLayout {
+  prefix: Prefix;
+  bandWidthPx: number;
+  /** The sheet's CSS variables for a theme. */
+  sheetStyle: (theme: ThemeSpec) => CSSProperties;
+  renderItem: (item: SideItem, key: number) => ReactNode;
+  headingClassName: string;
+  /** Whether the portrait button says what it does. */
+  avatarTooltip: boolean;
+}
+
+export function SplitColumnsTemplate({
+  data,
+  lang,
+  onAvatarChange,
+  onPageCount,
+  layout,
+}: TemplateProps & { layout: SplitColumnsLayout }) {
+  const { prefix: p, renderItem } = layout;
+  const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
+    useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
+  const sideRef = useRef<HTMLDivElement | null>(null);
+  const mainRef = useRef<HTMLDivElement | null>(null);
+  const flows = splitColumnFlows(layout.bandWidthPx);
+  const totalPages = usePageCount(
+    [
+      { ref: sideRef, columnWidthPx: flows.side.width },
+      { ref: mainRef, columnWidthPx: flows.main.width },
+    ],
+    [data, lang, displayAvatarUrl],
+    onPageCount,
+  );
+  const sheetStyle = layout.sheetStyle(themeSpecFor(data.theme));
+  const height = columnHeightPx(splitColumnsGeometry);
+  const top = splitColumnsGeometry.padTopPx;
+
+  const side = (pageIndex: number) => (
+    <div className={`${p}-side`}>
+      <div className={`${p}-identity`}>
+        <AvatarSlot
+          lang={lang}
+          url={displayAvatarUrl}
+          placeholder={avatarPlaceholder[lang]}
+          onOpen={pageIndex === 0 ? openAvatarPicker : undefined}
+          tooltip={layout.avatarTooltip && onAvatarChange ? avatarUploadTooltip[lang] : undefined}
+          className={`${p}-avatar`}
+          placeholderClassName={`${p}-avatar-placeholder`}
+          buttonClassName={`${p}-avatar-button`}
+        />
+        <h1 className={`${p}-name`}>{data.name}</h1>
+        <div className={`${p}-gender`}>{data.gender}</div>
+      </div>
+      <h2 className={`${p}-job-title`}>{data.title}</h2>
+      {data.leftSections.map((section, index) => (
+        <SideGroup section={section} prefix={p} renderItem={renderItem} key={index} />
+      ))}
+    </div>
+  );
+
+  return (
+    <PageStack
+      fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
+    >
+      {pageIndexList(totalPages).map((pageIndex) => (
+        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+          <div className={`${p}-band`} />
+          <PageWindow
+            pageIndex={pageIndex}
+            columnWidthPx={flows.side.width}
+            columnHeightPx={height}
+            offsetStyle={{ left: flows.side.left, top }}
+            flowRef={pageIndex === 0 ? sideRef : undefined}
+          >
+            {side(pageIndex)}
+          </PageWindow>
+          <PageWindow
+            pageIndex={pageIndex}
+            columnWidthPx={flows.main.width}
+            columnHeightPx={height}
+            offsetStyle={{ left: flows.main.left, top }}
+            flowRef={pageIndex === 0 ? mainRef : undefined}
+          >
+            <MainContent
+              sections={data.mainSections}
+              prefix={p}
+              headingClassName={layout.headingClassName}
+            />
+          </PageWindow>
+          <MakerCredit />
+        </PageSheet>
+      ))}
+    </PageStack>
   );
 }
