@@ -20,7 +20,10 @@ const sheetColours = [
   [60, 100, 210],
 ] as const;
 
-/** Replaces the page with `count` A4 sheets (1122 px tall), coloured in turn, each labelled. */
+/**
+ * Replaces the page with `count` A4 sheets (1122 px tall), coloured in turn, each labelled.
+ * They sit in the preview's container, the only part of the page the print rules show.
+ */
 async function showSheets(browser: Browser, count: number) {
   await browser.execute(
     (sheets: number, colours: (readonly number[])[]) => {
@@ -34,7 +37,10 @@ async function showSheets(browser: Browser, count: number) {
           font: 48px sans-serif; color: #000; }
         .pdf-test-sheet:last-child { break-after: auto; }`;
       document.head.append(style);
-      document.body.replaceChildren(
+      const preview = document.createElement("div");
+      preview.className = "resume-editor-preview";
+      document.body.replaceChildren(preview);
+      preview.replaceChildren(
         ...Array.from({ length: sheets }, (_, index) => {
           const sheet = document.createElement("div");
           sheet.className = "pdf-test-sheet";
