@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { memo, useDeferredValue, useState } from "react";
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
 import { TemplatePages } from "../../render/template-pages";
@@ -9,8 +9,18 @@ export interface PreviewPaneProps {
   onAvatarChange: (dataUrl: string) => void;
 }
 
-/** The live pages at their real size; no zoom, scrolls both ways. */
-export function PreviewPane({ data, lang, onAvatarChange }: PreviewPaneProps) {
+/**
+ * The live pages at their real size; no zoom, scrolls both ways. Memoised, so editor-only
+ * state (the JSON text while it does not parse, dialogs) never re-renders the pages; the
+ * document is deferred, so a keystroke paints the editor first and a burst of keystrokes
+ * lays the pages out once rather than once per key.
+ */
+export const PreviewPane = memo(function PreviewPane({
+  data,
+  lang,
+  onAvatarChange,
+}: PreviewPaneProps) {
+  const shownData = useDeferredValue(data);
   const [pageCount, setPageCount] = useState(1);
   return (
     <div
@@ -19,11 +29,11 @@ export function PreviewPane({ data, lang, onAvatarChange }: PreviewPaneProps) {
       data-page-count={pageCount}
     >
       <TemplatePages
-        data={data}
+        data={shownData}
         lang={lang}
         onAvatarChange={onAvatarChange}
         onPageCount={setPageCount}
       />
     </div>
   );
-}
+});
