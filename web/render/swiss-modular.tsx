@@ -1,13 +1,14 @@
-import type { Lang, MainEntry, MainSection, ResumeData } from "../document";
+import type { MainEntry, MainSection } from "../document";
 import type { PageGeometry } from "./page-geometry";
 import {
   SwissContactList,
   SwissGroupGrid,
+  SwissKeptSection,
   SwissLabel,
   SwissLines,
   SwissPages,
   SwissRule,
-  type SwissPageContext,
+  type SwissHeaderProps,
 } from "./swiss-shared";
 import { swissTexts } from "./swiss-tags";
 import { entryDateText, extractContacts } from "./template-helpers";
@@ -20,15 +21,7 @@ export const swissModularGeometry: PageGeometry = {
   firstPageReservedTopPx: 0,
 };
 
-function Header({
-  data,
-  lang,
-  avatar,
-}: {
-  data: ResumeData;
-  lang: Lang;
-  avatar: SwissPageContext["avatar"];
-}) {
+function Header({ data, lang, avatar }: SwissHeaderProps) {
   const texts = swissTexts[lang];
   const jobTitle = data.title.trim() !== "" ? data.title : texts.candidate;
   return (
@@ -72,30 +65,19 @@ function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
   );
 }
 
-// The head row and the first entry share an unbreakable block: the engine ignores
-// break-after: avoid inside columns.
 function Section({ section }: { section: MainSection }) {
-  const [first, ...rest] = section.entries;
-  const head = (
-    <div className="resume-swm-section-head">
-      <SwissLabel className="resume-section-heading">{section.title}</SwissLabel>
-      <SwissRule className="resume-swm-section-rule" />
-    </div>
-  );
   return (
-    <section className="resume-swm-section">
-      {first ? (
-        <div className="resume-sw-keep">
-          {head}
-          <Entry entry={first} last={rest.length === 0} />
+    <SwissKeptSection
+      className="resume-swm-section"
+      head={
+        <div className="resume-swm-section-head">
+          <SwissLabel className="resume-section-heading">{section.title}</SwissLabel>
+          <SwissRule className="resume-swm-section-rule" />
         </div>
-      ) : (
-        head
-      )}
-      {rest.map((entry, index) => (
-        <Entry key={index} entry={entry} last={index === rest.length - 1} />
-      ))}
-    </section>
+      }
+      entries={section.entries}
+      entry={(entry, last) => <Entry entry={entry} last={last} />}
+    />
   );
 }
 

@@ -1,13 +1,14 @@
-import type { Lang, MainEntry, MainSection, ResumeData } from "../document";
+import type { MainEntry, MainSection } from "../document";
 import type { PageGeometry } from "./page-geometry";
 import {
   SwissContactList,
   SwissGroupGrid,
+  SwissKeptSection,
   SwissLabel,
   SwissLines,
   SwissPages,
   SwissRule,
-  type SwissPageContext,
+  type SwissHeaderProps,
 } from "./swiss-shared";
 import { swissTexts } from "./swiss-tags";
 import { entryDateText, extractContacts } from "./template-helpers";
@@ -20,15 +21,7 @@ export const swissRailGeometry: PageGeometry = {
   firstPageReservedTopPx: 0,
 };
 
-function Header({
-  data,
-  lang,
-  avatar,
-}: {
-  data: ResumeData;
-  lang: Lang;
-  avatar: SwissPageContext["avatar"];
-}) {
+function Header({ data, lang, avatar }: SwissHeaderProps) {
   const jobTitle = data.title.trim() !== "" ? data.title : swissTexts[lang].focus;
   return (
     <header className="resume-swr-header">
@@ -71,25 +64,14 @@ function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
   );
 }
 
-// The label and the first entry share an unbreakable block: the engine ignores
-// break-after: avoid inside columns.
 function Section({ section }: { section: MainSection }) {
-  const [first, ...rest] = section.entries;
-  const label = <SwissLabel className="resume-section-heading">{section.title}</SwissLabel>;
   return (
-    <section className="resume-swr-section">
-      {first ? (
-        <div className="resume-sw-keep">
-          {label}
-          <Entry entry={first} last={rest.length === 0} />
-        </div>
-      ) : (
-        label
-      )}
-      {rest.map((entry, index) => (
-        <Entry key={index} entry={entry} last={index === rest.length - 1} />
-      ))}
-    </section>
+    <SwissKeptSection
+      className="resume-swr-section"
+      head={<SwissLabel className="resume-section-heading">{section.title}</SwissLabel>}
+      entries={section.entries}
+      entry={(entry, last) => <Entry entry={entry} last={last} />}
+    />
   );
 }
 

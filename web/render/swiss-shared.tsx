@@ -1,5 +1,5 @@
-import type { CSSProperties, ReactNode } from "react";
-import type { Lang, LeftSection, SideItem } from "../document";
+import { Fragment, type CSSProperties, type ReactNode } from "react";
+import type { Lang, LeftSection, MainEntry, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
 import { MakerCredit } from "./maker-credit";
 import type { PageGeometry } from "./page-geometry";
@@ -237,10 +237,50 @@ export function SwissAvatar({ lang, size, url, onOpen, tooltip }: SwissAvatarPro
   );
 }
 
+/**
+ * A main section whose head shares an unbreakable block with the first entry: the engine
+ * ignores break-after: avoid inside columns. Just the head when there are no entries.
+ */
+export function SwissKeptSection({
+  className,
+  head,
+  entries,
+  entry,
+}: {
+  className: string;
+  head: ReactNode;
+  entries: readonly MainEntry[];
+  entry: (entry: MainEntry, last: boolean) => ReactNode;
+}) {
+  const [first, ...rest] = entries;
+  return (
+    <section className={className}>
+      {first ? (
+        <div className="resume-sw-keep">
+          {head}
+          {entry(first, rest.length === 0)}
+        </div>
+      ) : (
+        head
+      )}
+      {rest.map((item, index) => (
+        <Fragment key={index}>{entry(item, index === rest.length - 1)}</Fragment>
+      ))}
+    </section>
+  );
+}
+
 export interface SwissPageContext {
   pageIndex: number;
   /** The portrait tile of this page's copy of the flow (a button on page 1). */
   avatar: (size: 80 | 96) => ReactNode;
+}
+
+/** What each Swiss template's header is drawn from. */
+export interface SwissHeaderProps {
+  data: ResumeData;
+  lang: Lang;
+  avatar: SwissPageContext["avatar"];
 }
 
 /**

@@ -8,7 +8,7 @@ import {
   SwissLines,
   SwissPages,
   SwissRule,
-  type SwissPageContext,
+  type SwissHeaderProps,
 } from "./swiss-shared";
 import { swissTexts } from "./swiss-tags";
 import { entryDateText, extractContacts, splitContactSection } from "./template-helpers";
@@ -21,15 +21,7 @@ export const swissStatementGeometry: PageGeometry = {
   firstPageReservedTopPx: 0,
 };
 
-function Header({
-  data,
-  lang,
-  avatar,
-}: {
-  data: ResumeData;
-  lang: Lang;
-  avatar: SwissPageContext["avatar"];
-}) {
+function Header({ data, lang, avatar }: SwissHeaderProps) {
   const texts = swissTexts[lang];
   const jobTitle = data.title.trim() !== "" ? data.title : texts.profile;
   return (
