@@ -1,6 +1,6 @@
 import type { CSSProperties, ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
-import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
+import { AvatarSlot } from "./avatar";
 import {
   contactLines,
   educationYearsLabel,
@@ -10,10 +10,9 @@ import {
   shownLines,
   workSecondLine,
 } from "./band-texts";
+import { BandPages } from "./band-parts";
 import { renderIcon } from "./icon";
-import { MakerCredit } from "./maker-credit";
 import type { PageGeometry } from "./page-geometry";
-import { PageSheet, PageStack, PageWindow, useSingleFlowLayout } from "./pagination";
 import {
   classifySection,
   extractContacts,
@@ -328,46 +327,31 @@ function Body({ data, lang }: { data: ResumeData; lang: Lang }) {
   );
 }
 
-export function HeaderBandTemplate({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
-  const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
-    useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
-  const layout = useSingleFlowLayout(
-    headerBandGeometry,
-    headerBandPadXPx,
-    [data, displayAvatarUrl, lang],
-    onPageCount,
-  );
+export function HeaderBandTemplate(props: TemplateProps) {
+  const { data, lang } = props;
   const theme = themeSpecFor(data.theme);
   const sheetStyle = {
     "--resume-hb-primary": theme.primary,
     "--resume-hb-panel": theme.bgLight,
   } as CSSProperties;
   return (
-    <PageStack
-      fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
-    >
-      {layout.pageIndexes.map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
-          <PageWindow
-            pageIndex={pageIndex}
-            columnWidthPx={layout.columnWidthPx}
-            columnHeightPx={layout.columnHeightPx}
-            offsetStyle={layout.offsetStyle}
-            bleedPagePadXPx={headerBandPadXPx}
-            flowRef={pageIndex === 0 ? layout.flowRef : undefined}
-          >
-            <Header
-              data={data}
-              lang={lang}
-              avatarUrl={displayAvatarUrl}
-              onOpenAvatar={pageIndex === 0 ? openAvatarPicker : undefined}
-              tooltip={onAvatarChange ? avatarUploadTooltip[lang] : undefined}
-            />
-            <Body data={data} lang={lang} />
-          </PageWindow>
-          <MakerCredit />
-        </PageSheet>
-      ))}
-    </PageStack>
+    <BandPages
+      props={props}
+      geometry={headerBandGeometry}
+      padXPx={headerBandPadXPx}
+      sheetStyle={sheetStyle}
+      content={({ avatarUrl, onOpenAvatar, tooltip }) => (
+        <>
+          <Header
+            data={data}
+            lang={lang}
+            avatarUrl={avatarUrl}
+            onOpenAvatar={onOpenAvatar}
+            tooltip={tooltip}
+          />
+          <Body data={data} lang={lang} />
+        </>
+      )}
+    />
   );
 }

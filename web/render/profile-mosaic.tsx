@@ -9,6 +9,7 @@ import {
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { renderIcon } from "./icon";
+import { LeadSection } from "./band-parts";
 import { EntryHeadRow } from "./ledger-mosaic-entry";
 import {
   jobTitleText,
@@ -146,15 +147,13 @@ function MosaicEntry({ entry, lead }: { entry: MainEntry; lead?: ReactNode }) {
 }
 
 function MainSectionBlock({ section }: { section: MainSection }) {
-  const [first, ...rest] = section.entries;
-  const head = <HeadRow title={section.title} className="resume-pm-section-head" />;
   return (
-    <section className="resume-pm-section">
-      {first ? <MosaicEntry entry={first} lead={head} /> : head}
-      {rest.map((entry, index) => (
-        <MosaicEntry entry={entry} key={index} />
-      ))}
-    </section>
+    <LeadSection
+      className="resume-pm-section"
+      head={<HeadRow title={section.title} className="resume-pm-section-head" />}
+      entries={section.entries}
+      entry={(entry, lead) => <MosaicEntry entry={entry} lead={lead} />}
+    />
   );
 }
 

@@ -1,6 +1,7 @@
 import { useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
+import { LeadSection } from "./band-parts";
 import { contactLines, phoneFirstOrder, shownLines, studioBarPercent } from "./band-texts";
 import { MakerCredit } from "./maker-credit";
 import {
@@ -171,14 +172,13 @@ function MainSectionBlock({ section }: { section: MainSection }) {
       <span className="resume-sp-section-rule" aria-hidden="true" />
     </div>
   );
-  const [first, ...rest] = section.entries;
   return (
-    <section className="resume-sp-section">
-      {first ? <EntryBlock entry={first} sectionHead={head} /> : head}
-      {rest.map((entry, index) => (
-        <EntryBlock entry={entry} key={index} />
-      ))}
-    </section>
+    <LeadSection
+      className="resume-sp-section"
+      head={head}
+      entries={section.entries}
+      entry={(entry, lead) => <EntryBlock entry={entry} sectionHead={lead} />}
+    />
   );
 }
 

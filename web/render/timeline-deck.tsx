@@ -1,7 +1,7 @@
 import type { CSSProperties } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
-import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
-import { DescriptionLines } from "./band-parts";
+import { AvatarSlot } from "./avatar";
+import { BandPages, DescriptionLines } from "./band-parts";
 import {
   contactLines,
   labelColonValue,
@@ -10,9 +10,7 @@ import {
   timelineTitleFallback,
 } from "./band-texts";
 import { renderIcon } from "./icon";
-import { MakerCredit } from "./maker-credit";
 import type { PageGeometry } from "./page-geometry";
-import { PageSheet, PageStack, PageWindow, useSingleFlowLayout } from "./pagination";
 import { entryDateText, extractContacts } from "./template-helpers";
 import type { TemplateProps } from "./template-props";
 import { themeSpecFor } from "./themes";
@@ -134,15 +132,8 @@ function MainSectionBlock({ section }: { section: MainSection }) {
   );
 }
 
-export function TimelineDeckTemplate({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
-  const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
-    useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
-  const layout = useSingleFlowLayout(
-    timelineDeckGeometry,
-    timelineDeckPadXPx,
-    [data, lang, displayAvatarUrl],
-    onPageCount,
-  );
+export function TimelineDeckTemplate(props: TemplateProps) {
+  const { data, lang } = props;
   const theme = themeSpecFor(data.theme);
   const sheetStyle = {
     "--resume-td-primary": theme.primary,
@@ -150,41 +141,28 @@ export function TimelineDeckTemplate({ data, lang, onAvatarChange, onPageCount }
     "--resume-td-tint": theme.bgLight,
   } as CSSProperties;
   return (
-    <PageStack
-      fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
-    >
-      {layout.pageIndexes.map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
-          <PageWindow
-            pageIndex={pageIndex}
-            columnWidthPx={layout.columnWidthPx}
-            columnHeightPx={layout.columnHeightPx}
-            offsetStyle={layout.offsetStyle}
-            bleedPagePadXPx={timelineDeckPadXPx}
-            flowRef={pageIndex === 0 ? layout.flowRef : undefined}
-          >
-            <Band
-              data={data}
-              lang={lang}
-              avatarUrl={displayAvatarUrl}
-              onOpenAvatar={pageIndex === 0 ? openAvatarPicker : undefined}
-            />
-            <div className="resume-td-body">
-              <div className="resume-td-side">
-                {data.leftSections.map((group, index) => (
-                  <SideCard group={group} key={index} />
-                ))}
-              </div>
-              <div className="resume-td-main">
-                {data.mainSections.map((section, index) => (
-                  <MainSectionBlock section={section} key={index} />
-                ))}
-              </div>
+    <BandPages
+      props={props}
+      geometry={timelineDeckGeometry}
+      padXPx={timelineDeckPadXPx}
+      sheetStyle={sheetStyle}
+      content={({ avatarUrl, onOpenAvatar }) => (
+        <>
+          <Band data={data} lang={lang} avatarUrl={avatarUrl} onOpenAvatar={onOpenAvatar} />
+          <div className="resume-td-body">
+            <div className="resume-td-side">
+              {data.leftSections.map((group, index) => (
+                <SideCard group={group} key={index} />
+              ))}
             </div>
-          </PageWindow>
-          <MakerCredit />
-        </PageSheet>
-      ))}
-    </PageStack>
+            <div className="resume-td-main">
+              {data.mainSections.map((section, index) => (
+                <MainSectionBlock section={section} key={index} />
+              ))}
+            </div>
+          </div>
+        </>
+      )}
+    />
   );
 }
