@@ -186,6 +186,28 @@ function Half({
 const groupBox = "flex flex-col gap-2 rounded-[4px] border border-slate-200 p-2";
 const entryBox = "flex flex-col gap-2 rounded-[4px] border border-slate-100 p-2";
 
+/** A group's title field with the button that removes the group. */
+function GroupTitleRow({
+  texts,
+  title,
+  onTitle,
+  onRemove,
+}: {
+  texts: FormEditorTexts;
+  title: string;
+  onTitle: (text: string) => void;
+  onRemove: () => void;
+}) {
+  return (
+    <div className="flex items-end gap-2">
+      <TextField className="flex-1" label={texts.groupTitle} value={title} onText={onTitle} />
+      <IconButton label={texts.remove} onClick={onRemove}>
+        <Trash2 />
+      </IconButton>
+    </div>
+  );
+}
+
 /** Field-by-field editing of the side groups and main groups of the live document. */
 export function FormEditor({ data, setData, lang }: FormEditorProps) {
   const texts = formEditorTexts[lang];
@@ -205,20 +227,12 @@ export function FormEditor({ data, setData, lang }: FormEditorProps) {
       >
         {data.leftSections.map((group, s) => (
           <div key={s} className={groupBox} data-testid="side-group">
-            <div className="flex items-end gap-2">
-              <TextField
-                className="flex-1"
-                label={texts.groupTitle}
-                value={group.title}
-                onText={(text) => setData(update.setLeftSectionTitle(data, s, text))}
-              />
-              <IconButton
-                label={texts.remove}
-                onClick={() => setData(update.removeLeftSection(data, s))}
-              >
-                <Trash2 />
-              </IconButton>
-            </div>
+            <GroupTitleRow
+              texts={texts}
+              title={group.title}
+              onTitle={(text) => setData(update.setLeftSectionTitle(data, s, text))}
+              onRemove={() => setData(update.removeLeftSection(data, s))}
+            />
             {group.items.map((item, i) => (
               <div
                 key={i}
@@ -272,20 +286,12 @@ export function FormEditor({ data, setData, lang }: FormEditorProps) {
       >
         {data.mainSections.map((group, s) => (
           <div key={s} className={groupBox} data-testid="main-group">
-            <div className="flex items-end gap-2">
-              <TextField
-                className="flex-1"
-                label={texts.groupTitle}
-                value={group.title}
-                onText={(text) => setData(update.setMainSectionTitle(data, s, text))}
-              />
-              <IconButton
-                label={texts.remove}
-                onClick={() => setData(update.removeMainSection(data, s))}
-              >
-                <Trash2 />
-              </IconButton>
-            </div>
+            <GroupTitleRow
+              texts={texts}
+              title={group.title}
+              onTitle={(text) => setData(update.setMainSectionTitle(data, s, text))}
+              onRemove={() => setData(update.removeMainSection(data, s))}
+            />
             {group.entries.map((entry, e) => {
               const textField = (field: update.EntryTextField, className?: string) => (
                 <TextField
