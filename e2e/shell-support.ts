@@ -58,11 +58,20 @@ export async function clickButton(browser: Browser, caption: string): Promise<vo
 /** Opens a menu of the title strip and chooses an item; presses the trigger again if the menu
  * did not open (a press can land while focus is still returning from a closed dialog). */
 export async function chooseMenuItem(browser: Browser, menu: string, item: string): Promise<void> {
-  const entry = browser.$(`//*[@role="menuitem"][normalize-space(.)="${item}"]`);
-  for (let attempt = 0; attempt < 3; attempt += 1) {
-    await browser.$(`//button[normalize-space(.)="${menu}"]`).click();
-    if (await entry.waitForDisplayed({ timeout: 2_000 }).catch(() => false)) break;
-    await browser.keys("Escape");
+  // Menus mount in a portal and re-render while they open, so an element found a moment ago
+  // can go stale: find both again on every attempt.
+  let lastError: unknown;
+  for (let attempt = 0; attempt < 4; attempt += 1) {
+    try {
+      await browser.$(`//button[normalize-space(.)="${menu}"]`).click();
+      const entry = browser.$(`//*[@role="menuitem"][normalize-space(.)="${item}"]`);
+      await entry.waitForDisplayed({ timeout: 2_000 });
+      await entry.click();
+      return;
+    } catch (error) {
+      lastError = error;
+      await browser.keys("Escape").catch(() => undefined);
+    }
   }
-  await entry.click();
+  throw lastError;
 }
