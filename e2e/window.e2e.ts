@@ -45,6 +45,13 @@ async function drag(from: { x: number; y: number }, dx: number, dy: number) {
     app.x("xdotool", "mousemove", String(x + (dx * step) / 5), String(y + (dy * step) / 5));
     await new Promise((done) => setTimeout(done, 50));
   }
+  // The page's drag request may reach the host after the last motion on a busy machine; a
+  // hand that rests before letting go gives the window manager one more motion to follow.
+  await new Promise((done) => setTimeout(done, 300));
+  app.x("xdotool", "mousemove", String(x + dx + 1), String(y + dy));
+  await new Promise((done) => setTimeout(done, 50));
+  app.x("xdotool", "mousemove", String(x + dx), String(y + dy));
+  await new Promise((done) => setTimeout(done, 100));
   app.x("xdotool", "mouseup", "1");
   await new Promise((done) => setTimeout(done, 300));
 }

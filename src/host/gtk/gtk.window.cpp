@@ -63,8 +63,9 @@ void GtkMainWindow::note_pointer(const GdkEvent* event) {
   switch (event->type) {
     case GDK_BUTTON_PRESS: {
       const auto& button = event->button;
-      press_ = Press{static_cast<int>(button.button), static_cast<int>(button.x_root),
-                     static_cast<int>(button.y_root), button.time};
+      const int x = static_cast<int>(button.x_root);
+      const int y = static_cast<int>(button.y_root);
+      press_ = Press{static_cast<int>(button.button), x, y, button.time, x, y, button.time};
       drag_armed_ = false;
       break;
     }
@@ -73,18 +74,12 @@ void GtkMainWindow::note_pointer(const GdkEvent* event) {
       drag_armed_ = false;
       break;
     case GDK_MOTION_NOTIFY: {
-      if (!drag_armed_ || !press_) break;
+      if (!press_) break;
       const auto& motion = event->motion;
-      int threshold = 8;
-      g_object_get(gtk_widget_get_settings(GTK_WIDGET(window_)), "gtk-dnd-drag-threshold",
-                   &threshold, nullptr);
-      const int dx = static_cast<int>(motion.x_root) - press_->root_x;
-      const int dy = static_cast<int>(motion.y_root) - press_->root_y;
-      if (dx * dx + dy * dy < threshold * threshold) break;
-      drag_armed_ = false;
-      gtk_window_begin_move_drag(window_, press_->button, press_->root_x, press_->root_y,
-                                 motion.time);
-      press_.reset();
+      press_->moved_x = static_cast<int>(motion.x_root);
+      press_->moved_y = static_cast<int>(motion.y_root);
+      press_->moved_time = motion.time;
+      if (drag_armed_) begin_move_if_past_threshold();
       break;
     }
     default:
@@ -126,8 +121,24 @@ void GtkMainWindow::toggle_maximize_impl() {
 void GtkMainWindow::close_impl() { gtk_window_close(window_); }
 
 void GtkMainWindow::start_drag_impl() {
-  // Only a press whose button is still held can turn into a move.
+  // Only a press whose button is still held can turn into a move. The request can arrive
+  // after the pointer has already left the threshold, so look at once as well.
   drag_armed_ = press_.has_value();
+  if (drag_armed_) begin_move_if_past_threshold();
+}
+
+void GtkMainWindow::begin_move_if_past_threshold() {
+  int threshold = 8;
+  g_object_get(gtk_widget_get_settings(GTK_WIDGET(window_)), "gtk-dnd-drag-threshold", &threshold,
+               nullptr);
+  const int dx = press_->moved_x - press_->root_x;
+  const int dy = press_->moved_y - press_->root_y;
+  if (dx * dx + dy * dy < threshold * threshold) return;
+  drag_armed_ = false;
+  // The move is anchored at the press, so the window catches up with the pointer.
+  gtk_window_begin_move_drag(window_, press_->button, press_->root_x, press_->root_y,
+                             press_->moved_time);
+  press_.reset();
 }
 
 void GtkMainWindow::show_open_dialog_impl(const FileDialogOptions& options, DialogCallback done) {

@@ -48,6 +48,7 @@ class GtkMainWindow final : public NativeWindow {
   void show_dialog(bool save, const FileDialogOptions& options, DialogCallback done);
   static void on_size_allocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
   static gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+  void begin_move_if_past_threshold();
 
   GtkWindow* window_ = nullptr;  // our own strong reference
   std::optional<ScriptedDialogs> scripted_dialogs_;
@@ -59,6 +60,9 @@ class GtkMainWindow final : public NativeWindow {
     int root_x = 0;
     int root_y = 0;
     guint32 time = 0;
+    int moved_x = 0;  // where the pointer is now, while the button is held
+    int moved_y = 0;
+    guint32 moved_time = 0;
   };
   std::optional<Press> press_;  // the press under way, while its button is held
   bool drag_armed_ = false;
