@@ -128,6 +128,7 @@ void GtkMainWindow::start_drag_impl() {
 }
 
 void GtkMainWindow::begin_move_if_past_threshold() {
+  if (!press_) return;
   int threshold = 8;
   g_object_get(gtk_widget_get_settings(GTK_WIDGET(window_)), "gtk-dnd-drag-threshold", &threshold,
                nullptr);
