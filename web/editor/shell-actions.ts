@@ -75,6 +75,9 @@ export function useFileActions(shell: ShellContext): FileActions {
         void runPdfExport({
           name: current.document.name,
           lang: current.lang,
+          values: current.document.leftSections.flatMap((section) =>
+            section.items.map((item) => item.value),
+          ),
           texts: current.ui,
           showEditor: current.showEditor,
           toast: current.toast,

@@ -1,6 +1,7 @@
 import type { CSSProperties, ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
+import { greyTone } from "./portrait-print";
 import {
   contactLines,
   educationYearsLabel,
@@ -102,6 +103,7 @@ function Header({
         tooltip={tooltip}
         className="resume-hb-portrait"
         imageClassName="resume-hb-portrait-image"
+        tone={greyTone}
         placeholderClassName="resume-hb-portrait-placeholder"
         buttonClassName="resume-hb-portrait-button"
       />

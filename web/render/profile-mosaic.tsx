@@ -8,6 +8,7 @@ import {
 } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
+import { greyTone } from "./portrait-print";
 import { renderIcon } from "./icon";
 import { LeadSection } from "./band-parts";
 import { EntryHeadRow } from "./ledger-mosaic-entry";
@@ -196,6 +197,7 @@ export function ProfileMosaicTemplate({ data, lang, onAvatarChange, onPageCount 
           placeholder={avatarPlaceholder[lang]}
           onOpen={openAvatarPicker}
           className="resume-pm-avatar"
+          tone={greyTone}
           placeholderClassName="resume-pm-avatar-placeholder"
           buttonClassName="resume-pm-avatar-button"
         />
