@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
+#include <optional>
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <set>
 #include <span>
@@ -236,6 +241,276 @@ void repair_text_layer(QPDF& pdf) {
     if (!repaired.empty()) {
       map.replaceStreamData(repaired, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
+  }
+}
+
+// ---- letter-spaced text ----------------------------------------------------------------
+
+// What the spacing filter needs of a font: glyph advances (thousandths of the size) and
+// which codes are spaces.
+struct FontMetrics {
+  std::map<unsigned, double> widths;
+  double default_width = 1000;
+  std::set<unsigned> spaces;
+};
+
+std::set<unsigned> space_codes(std::string_view cmap) {
+  std::set<unsigned> spaces;
+  const std::vector<Token> tokens = tokenize(cmap);
+  const auto is_space = [](const std::string& hex) {
+    const std::u32string text = decode_utf16be(hex);
+    return text.size() == 1 && (text[0] == U' ' || text[0] == 0xA0 || text[0] == 0x3000);
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::word) continue;
+    const auto hex_at = [&tokens](std::size_t at) {
+      return at < tokens.size() && tokens[at].kind == Token::hex;
+    };
+    if (tokens[i].text == "beginbfchar") {
+      for (std::size_t j = i + 1; hex_at(j) && hex_at(j + 1); j += 2) {
+        if (is_space(tokens[j + 1].text)) spaces.insert(hex_value(tokens[j].text));
+      }
+    } else if (tokens[i].text == "beginbfrange") {
+      for (std::size_t j = i + 1; hex_at(j) && hex_at(j + 1) && hex_at(j + 2); j += 3) {
+        const unsigned long from = hex_value(tokens[j].text);
+        const unsigned long to = hex_value(tokens[j + 1].text);
+        const std::u32string start = decode_utf16be(tokens[j + 2].text);
+        if (start.size() != 1 || to < from) continue;
+        for (const char32_t space : {U' ', char32_t{0xA0}, char32_t{0x3000}}) {
+          if (space >= start[0] && space - start[0] <= to - from) {
+            spaces.insert(static_cast<unsigned>(from + (space - start[0])));
+          }
+        }
+      }
+    }
+  }
+  return spaces;
+}
+
+// Metrics of the two-byte (Type0) fonts of a resource dictionary, by resource name.
+std::map<std::string, FontMetrics> font_metrics(QPDFObjectHandle resources) {
+  std::map<std::string, FontMetrics> metrics;
+  if (!resources.isDictionary()) return metrics;
+  QPDFObjectHandle fonts = resources.getKey("/Font");
+  if (!fonts.isDictionary()) return metrics;
+  for (const std::string& name : fonts.getKeys()) {
+    QPDFObjectHandle font = fonts.getKey(name);
+    if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0")) continue;
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    if (!descendants.isArray() || descendants.getArrayNItems() < 1) continue;
+    QPDFObjectHandle cid_font = descendants.getArrayItem(0);
+    FontMetrics entry;
+    if (QPDFObjectHandle dw = cid_font.getKey("/DW"); dw.isNumber()) {
+      entry.default_width = dw.getNumericValue();
+    }
+    if (QPDFObjectHandle w = cid_font.getKey("/W"); w.isArray()) {
+      const int count = w.getArrayNItems();
+      for (int i = 0; i + 1 < count;) {
+        QPDFObjectHandle first = w.getArrayItem(i);
+        QPDFObjectHandle next = w.getArrayItem(i + 1);
+        if (!first.isInteger()) break;
+        const auto code = static_cast<unsigned>(first.getIntValue());
+        if (next.isArray()) {
+          for (int k = 0; k < next.getArrayNItems(); ++k) {
+            QPDFObjectHandle width = next.getArrayItem(k);
+            if (width.isNumber())
+              entry.widths[code + static_cast<unsigned>(k)] = width.getNumericValue();
+          }
+          i += 2;
+        } else if (i + 2 < count && next.isInteger() && w.getArrayItem(i + 2).isNumber()) {
+          const double width = w.getArrayItem(i + 2).getNumericValue();
+          const auto last = static_cast<unsigned>(next.getIntValue());
+          for (unsigned c = code; c <= last && c - code < 0x10000; ++c) entry.widths[c] = width;
+          i += 3;
+        } else {
+          break;
+        }
+      }
+    }
+    if (QPDFObjectHandle map = font.getKey("/ToUnicode"); map.isStream()) {
+      const auto data = map.getStreamData(qpdf_dl_generalized);
+      entry.spaces = space_codes(
+          std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    }
+    metrics.emplace(name, std::move(entry));
+  }
+  return metrics;
+}
+
+// The engine places every glyph of letter-spaced text on its own (a move, then one glyph),
+// so a text extractor, which measures the gap between one glyph's advance and the next
+// glyph, reads "P R I N C I P A L". Such text objects get a copy of their font whose
+// advances include the letter spacing. The look is unchanged: every glyph is still placed
+// by its own move, and the outlines are the same font program. Text objects shown any other
+// way are passed through untouched.
+using FontVariant = std::function<std::string(const std::string& font, double em)>;
+
+class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
+ public:
+  LetterSpacingFilter(std::map<std::string, FontMetrics> fonts, FontVariant variant)
+      : fonts_(std::move(fonts)), variant_(std::move(variant)) {}
+
+  void handleToken(const QPDFTokenizer::Token& token) override {
+    if (!in_text_) {
+      if (is_word(token, "BT")) {
+        in_text_ = true;
+        buffer_.clear();
+      }
+      if (!in_text_) {
+        writeToken(token);
+        return;
+      }
+    }
+    buffer_.push_back(token);
+    if (is_word(token, "ET")) flush();
+  }
+
+  void handleEOF() override { flush(); }
+
+ private:
+  static bool is_word(const QPDFTokenizer::Token& token, const char* word) {
+    return token.getType() == QPDFTokenizer::tt_word && token.getValue() == word;
+  }
+  static bool number(const QPDFTokenizer::Token& token, double& out) {
+    if (token.getType() != QPDFTokenizer::tt_integer && token.getType() != QPDFTokenizer::tt_real) {
+      return false;
+    }
+    out = std::strtod(token.getValue().c_str(), nullptr);
+    return std::isfinite(out);
+  }
+
+  // The letter spacing of the buffered text object, or 0 to leave it alone.
+  double spacing() const {
+    std::vector<const QPDFTokenizer::Token*> operands;
+    const FontMetrics* font = nullptr;
+    double size = 0;
+    double dx = 0;
+    bool moved = false;
+    bool have_previous = false;
+    unsigned previous = 0;
+    std::vector<double> gaps;
+    for (const QPDFTokenizer::Token& token : buffer_) {
+      const auto type = token.getType();
+      if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) continue;
+      if (type != QPDFTokenizer::tt_word) {
+        operands.push_back(&token);
+        continue;
+      }
+      const std::string& op = token.getValue();
+      if (op == "Tf" && operands.size() == 2) {
+        const auto found = fonts_.find(operands[0]->getValue());
+        font = found == fonts_.end() ? nullptr : &found->second;
+        if (!number(*operands[1], size) || size <= 0) return 0;
+        have_previous = false;
+      } else if (op == "Td" && operands.size() == 2) {
+        double dy = 0;
+        if (!number(*operands[0], dx) || !number(*operands[1], dy)) return 0;
+        moved = dy == 0;
+        if (dy != 0) have_previous = false;
+      } else if (op == "Tj" && operands.size() == 1) {
+        const std::string& bytes = operands[0]->getValue();
+        if (!font || bytes.size() != 2) return 0;
+        const unsigned code =
+            (static_cast<unsigned char>(bytes[0]) << 8U) | static_cast<unsigned char>(bytes[1]);
+        const bool space = font->spaces.contains(code);
+        if (have_previous && moved && !space && !font->spaces.contains(previous)) {
+          const auto width = font->widths.find(previous);
+          const double advance =
+              (width == font->widths.end() ? font->default_width : width->second) * size / 1000.0;
+          gaps.push_back((dx - advance) / size);
+        }
+        previous = code;
+        have_previous = true;
+        moved = false;
+      } else if (op == "BT" || op == "ET" || op == "Tm" || op == "cm" || op == "q" || op == "Q" ||
+                 op == "rg" || op == "RG" || op == "g" || op == "G" || op == "cs" || op == "CS" ||
+                 op == "sc" || op == "scn" || op == "SC" || op == "SCN" || op == "gs" ||
+                 op == "Tr" || op == "k" || op == "K") {
+        if (op == "Tm") have_previous = false;
+      } else {
+        return 0;  // TJ, Tc, Tw, Tz, ' and " place glyphs in ways this does not follow
+      }
+      operands.clear();
+    }
+    if (gaps.size() < 2 || size <= 0) return 0;
+    std::ranges::nth_element(gaps, gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2));
+    const double median = gaps[gaps.size() / 2];
+    // Below this the extractor already reads the letters as one word.
+    return median > 0.05 ? median : 0;
+  }
+
+  void flush() {
+    if (buffer_.empty()) return;
+    const double em = in_text_ ? spacing() : 0;
+    // The font names that are operands of Tf.
+    std::set<std::size_t> font_operands;
+    if (em > 0) {
+      std::optional<std::size_t> last_name;
+      for (std::size_t i = 0; i < buffer_.size(); ++i) {
+        if (buffer_[i].getType() == QPDFTokenizer::tt_name) last_name = i;
+        if (is_word(buffer_[i], "Tf") && last_name) font_operands.insert(*last_name);
+      }
+    }
+    for (std::size_t i = 0; i < buffer_.size(); ++i) {
+      if (font_operands.contains(i)) {
+        write(variant_(buffer_[i].getValue(), em));
+      } else {
+        writeToken(buffer_[i]);
+      }
+    }
+    buffer_.clear();
+    in_text_ = false;
+  }
+
+  std::map<std::string, FontMetrics> fonts_;
+  FontVariant variant_;
+  std::vector<QPDFTokenizer::Token> buffer_;
+  bool in_text_ = false;
+};
+
+// A copy of the Type0 font `name` of `fonts` whose advances are `em` wider, registered
+// beside it; the same copy serves every text object of that font and spacing.
+std::string spaced_font(QPDF& pdf, QPDFObjectHandle fonts, const FontMetrics& metrics,
+                        const std::string& name, double em,
+                        std::map<std::string, std::string>& made) {
+  const long hundredths = std::lround(em * 100);
+  const std::string key = name + "/" + std::to_string(hundredths);
+  if (const auto found = made.find(key); found != made.end()) return found->second;
+  const double extra = static_cast<double>(hundredths) * 10.0;  // thousandths of the size
+  QPDFObjectHandle font = fonts.getKey(name).shallowCopy();
+  QPDFObjectHandle cid_font = font.getKey("/DescendantFonts").getArrayItem(0).shallowCopy();
+  QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+  for (const auto& [code, width] : metrics.widths) {
+    widths.appendItem(QPDFObjectHandle::newInteger(code));
+    widths.appendItem(QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(width + extra, 2)}));
+  }
+  cid_font.replaceKey("/W", widths);
+  cid_font.replaceKey("/DW", QPDFObjectHandle::newReal(metrics.default_width + extra, 2));
+  font.replaceKey("/DescendantFonts",
+                  QPDFObjectHandle::newArray({pdf.makeIndirectObject(cid_font)}));
+  std::string variant = name + "-ls" + std::to_string(hundredths);
+  while (fonts.hasKey(variant)) variant += "x";
+  fonts.replaceKey(variant, pdf.makeIndirectObject(font));
+  made.emplace(key, variant);
+  return variant;
+}
+
+void join_spaced_letters(QPDF& pdf) {
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    if (!resources.isDictionary() || !resources.getKey("/Font").isDictionary()) continue;
+    QPDFObjectHandle fonts = resources.getKey("/Font");
+    auto metrics = font_metrics(resources);
+    if (metrics.empty()) continue;
+    std::map<std::string, std::string> made;
+    LetterSpacingFilter filter(metrics, [&](const std::string& name, double em) {
+      return spaced_font(pdf, fonts, metrics.at(name), name, em, made);
+    });
+    std::string output;
+    Pl_String sink("spaced letters", nullptr, output);
+    page.filterContents(&filter, &sink);
+    if (made.empty()) continue;
+    page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, output));
   }
 }
 
@@ -466,6 +741,7 @@ Result<std::string> finish_pdf(const fs::path& printed, const PdfFinishing& fini
     pdf.setAttemptRecovery(false);
     pdf.processFile(printed.c_str());
     repair_text_layer(pdf);
+    join_spaced_letters(pdf);
     add_links(pdf, finishing.links);
     set_metadata(pdf, finishing);
 
