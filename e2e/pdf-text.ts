@@ -35,24 +35,31 @@ const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&
  * A pattern for `text` in squeezed PDF text: each space of the text is a space or a line
  * break; between two other characters at most a line break.
  */
-function textPattern(text: string): string {
+function textPattern(text: string, mode: PdfTextMode): string {
   const words = squeezeSpace(text).split(/\s/u);
-  return words.map((word) => [...word].map(escapeRegExp).join("\\n?")).join("[ \\n]");
+  // poppler's reading order joins a word that a line end broke after its hyphen, dropping
+  // the hyphen ("non-" + "aggression" reads "nonaggression"); raw order keeps it.
+  const hyphen = mode === "reading" ? "-?" : "-";
+  return words
+    .map((word) =>
+      [...word].map((char) => (char === "-" ? hyphen : escapeRegExp(char))).join("\\n?"),
+    )
+    .join("[ \\n]");
 }
 
 /** Whether `shown` is in the squeezed PDF text, whole or in two pieces in order. */
-export function containsShownText(pdf: string, shown: string): boolean {
-  if (new RegExp(textPattern(shown), "u").test(pdf)) return true;
+export function containsShownText(pdf: string, shown: string, mode: PdfTextMode = "raw"): boolean {
+  if (new RegExp(textPattern(shown, mode), "u").test(pdf)) return true;
   const chars = [...squeezeSpace(shown)];
   // Each piece at least a few characters long, so that a stray letter proves nothing.
   for (let cut = 4; cut <= chars.length - 4; cut += 1) {
     const head = chars.slice(0, cut).join("").trim();
     const tail = chars.slice(cut).join("").trim();
     if (head === "" || tail === "") continue;
-    const found = new RegExp(textPattern(head), "u").exec(pdf);
+    const found = new RegExp(textPattern(head, mode), "u").exec(pdf);
     if (!found) continue;
     const rest = pdf.slice(found.index + found[0].length);
-    if (new RegExp(textPattern(tail), "u").test(rest)) return true;
+    if (new RegExp(textPattern(tail, mode), "u").test(rest)) return true;
   }
   return false;
 }
@@ -68,7 +75,7 @@ export function missingFromPdf(file: string, shown: readonly string[]): MissingT
   for (const mode of pdfTextModes) {
     const text = squeezeSpace(pdfText(file, mode));
     for (const piece of shown) {
-      if (!containsShownText(text, piece)) missing.push({ mode, text: piece });
+      if (!containsShownText(text, piece, mode)) missing.push({ mode, text: piece });
     }
   }
   return missing;

@@ -252,6 +252,8 @@ struct FontMetrics {
   std::map<unsigned, double> widths;
   double default_width = 1000;
   std::set<unsigned> spaces;
+  bool one_byte = false;  // a simple TrueType font rather than a Type0 one
+  int first_char = 0;
 };
 
 std::set<unsigned> space_codes(std::string_view cmap) {
@@ -295,11 +297,32 @@ std::map<std::string, FontMetrics> font_metrics(QPDFObjectHandle resources) {
   if (!fonts.isDictionary()) return metrics;
   for (const std::string& name : fonts.getKeys()) {
     QPDFObjectHandle font = fonts.getKey(name);
-    if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0")) continue;
+    if (!font.isDictionary()) continue;
+    FontMetrics entry;
+    if (font.getKey("/Subtype").isNameAndEquals("/TrueType")) {
+      QPDFObjectHandle first = font.getKey("/FirstChar");
+      QPDFObjectHandle widths = font.getKey("/Widths");
+      if (!first.isInteger() || !widths.isArray()) continue;
+      entry.one_byte = true;
+      entry.first_char = first.getIntValueAsInt();
+      entry.default_width = 0;
+      for (int k = 0; k < widths.getArrayNItems(); ++k) {
+        if (QPDFObjectHandle width = widths.getArrayItem(k); width.isNumber()) {
+          entry.widths[static_cast<unsigned>(entry.first_char + k)] = width.getNumericValue();
+        }
+      }
+      if (QPDFObjectHandle map = font.getKey("/ToUnicode"); map.isStream()) {
+        const auto data = map.getStreamData(qpdf_dl_generalized);
+        entry.spaces = space_codes(
+            std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+      }
+      metrics.emplace(name, std::move(entry));
+      continue;
+    }
+    if (!font.getKey("/Subtype").isNameAndEquals("/Type0")) continue;
     QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
     if (!descendants.isArray() || descendants.getArrayNItems() < 1) continue;
     QPDFObjectHandle cid_font = descendants.getArrayItem(0);
-    FontMetrics entry;
     if (QPDFObjectHandle dw = cid_font.getKey("/DW"); dw.isNumber()) {
       entry.default_width = dw.getNumericValue();
     }
@@ -409,9 +432,10 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
         if (dy != 0) have_previous = false;
       } else if (op == "Tj" && operands.size() == 1) {
         const std::string& bytes = operands[0]->getValue();
-        if (!font || bytes.size() != 2) return 0;
-        const unsigned code =
-            (static_cast<unsigned char>(bytes[0]) << 8U) | static_cast<unsigned char>(bytes[1]);
+        if (!font || bytes.size() != (font->one_byte ? 1U : 2U)) return 0;
+        const unsigned code = font->one_byte ? static_cast<unsigned char>(bytes[0])
+                                             : (static_cast<unsigned char>(bytes[0]) << 8U) |
+                                                   static_cast<unsigned char>(bytes[1]);
         const bool space = font->spaces.contains(code);
         if (have_previous && moved && !space && !font->spaces.contains(previous)) {
           const auto width = font->widths.find(previous);
@@ -478,16 +502,28 @@ std::string spaced_font(QPDF& pdf, QPDFObjectHandle fonts, const FontMetrics& me
   if (const auto found = made.find(key); found != made.end()) return found->second;
   const double extra = static_cast<double>(hundredths) * 10.0;  // thousandths of the size
   QPDFObjectHandle font = fonts.getKey(name).shallowCopy();
-  QPDFObjectHandle cid_font = font.getKey("/DescendantFonts").getArrayItem(0).shallowCopy();
-  QPDFObjectHandle widths = QPDFObjectHandle::newArray();
-  for (const auto& [code, width] : metrics.widths) {
-    widths.appendItem(QPDFObjectHandle::newInteger(code));
-    widths.appendItem(QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(width + extra, 2)}));
+  if (metrics.one_byte) {
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    const int last = metrics.widths.empty() ? metrics.first_char - 1
+                                            : static_cast<int>(metrics.widths.rbegin()->first);
+    for (int code = metrics.first_char; code <= last; ++code) {
+      const auto found = metrics.widths.find(static_cast<unsigned>(code));
+      const double width = found == metrics.widths.end() ? 0 : found->second;
+      widths.appendItem(QPDFObjectHandle::newReal(width + extra, 2));
+    }
+    font.replaceKey("/Widths", widths);
+  } else {
+    QPDFObjectHandle cid_font = font.getKey("/DescendantFonts").getArrayItem(0).shallowCopy();
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    for (const auto& [code, width] : metrics.widths) {
+      widths.appendItem(QPDFObjectHandle::newInteger(code));
+      widths.appendItem(QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(width + extra, 2)}));
+    }
+    cid_font.replaceKey("/W", widths);
+    cid_font.replaceKey("/DW", QPDFObjectHandle::newReal(metrics.default_width + extra, 2));
+    font.replaceKey("/DescendantFonts",
+                    QPDFObjectHandle::newArray({pdf.makeIndirectObject(cid_font)}));
   }
-  cid_font.replaceKey("/W", widths);
-  cid_font.replaceKey("/DW", QPDFObjectHandle::newReal(metrics.default_width + extra, 2));
-  font.replaceKey("/DescendantFonts",
-                  QPDFObjectHandle::newArray({pdf.makeIndirectObject(cid_font)}));
   std::string variant = name + "-ls" + std::to_string(hundredths);
   while (fonts.hasKey(variant)) variant += "x";
   fonts.replaceKey(variant, pdf.makeIndirectObject(font));
