@@ -144,6 +144,8 @@ export interface IconRegistry {
   onIconSetLoaded(listener: (set: IconSetId) => void): () => void;
   /** Grows by one each time a set settles; a cheap snapshot for re-rendering. */
   iconSetsVersion(): number;
+  /** Settles once every set asked for so far has loaded or failed. */
+  iconSetsSettled(): Promise<void>;
 }
 
 export function createIconRegistry(loader: IconSetLoader): IconRegistry {
@@ -211,6 +213,9 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
       };
     },
     iconSetsVersion: () => version,
+    iconSetsSettled: async () => {
+      await Promise.all(pending.values());
+    },
   };
 }
 
@@ -244,6 +249,11 @@ export function onIconSetLoaded(listener: (set: IconSetId) => void): () => void 
 
 export function iconSetsVersion(): number {
   return registry.iconSetsVersion();
+}
+
+/** Settles once every icon set asked for so far has arrived (or failed). */
+export function iconSetsSettled(): Promise<void> {
+  return registry.iconSetsSettled();
 }
 
 // ---- SVG markup, for callers outside React ----
