@@ -31,7 +31,7 @@ Status check_output(const fs::path& output) {
   const auto cannot = [&](const std::string& why) {
     return fail("cannot write " + quoted(output) + ": " + why);
   };
-  struct stat info{};
+  struct stat info {};
   if (::stat(output.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return cannot(os_error_text(EISDIR));
     if (!S_ISREG(info.st_mode)) return cannot("not a regular file");
@@ -101,7 +101,7 @@ Status PendingOutput::commit() {
   }
   // The print file was made private; the output gets the mode an existing output has, else
   // the one a new file gets.
-  struct stat info{};
+  struct stat info {};
   mode_t mode = 0;
   if (::stat(output_.c_str(), &info) == 0) {
     mode = info.st_mode & 07777;

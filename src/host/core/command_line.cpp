@@ -15,9 +15,8 @@ CommandLine usage_error(std::string message) {
 }
 
 // "--name=value" or "--name value"; `at` moves past what was used.
-std::optional<std::string> option_value(std::string_view argument, std::string_view name,
-                                        int argc, const char* const* argv, int& at,
-                                        std::string& missing) {
+std::optional<std::string> option_value(std::string_view argument, std::string_view name, int argc,
+                                        const char* const* argv, int& at, std::string& missing) {
   if (argument == name) {
     if (at + 1 >= argc) {
       missing = std::string(name);
@@ -25,8 +24,7 @@ std::optional<std::string> option_value(std::string_view argument, std::string_v
     }
     return std::string(argv[++at]);
   }
-  if (argument.starts_with(name) && argument.size() > name.size() &&
-      argument[name.size()] == '=') {
+  if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=') {
     return std::string(argument.substr(name.size() + 1));
   }
   return std::nullopt;
