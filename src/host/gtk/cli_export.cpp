@@ -71,6 +71,9 @@ int run_export(const AppConfig& config, const ExportRequest& request) {
   }
   const std::string identifier(config.identity.identifier);
   g_set_prgname(identifier.c_str());
+  // GTK's print-to-file adds the PDF to the user's recently used files; a build step must
+  // leave the user's data alone.
+  g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
 
   auto pending = PendingOutput::create(prepared->output);
   if (!pending) return report(pending.error());
