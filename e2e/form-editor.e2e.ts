@@ -80,14 +80,14 @@ describe("header fields and photo", () => {
   it("edits the name, job title and gender, and the preview follows", async () => {
     const header = browser.$(`${dialogCss} [data-testid="header-fields"]`);
     expect(await header.$('input[placeholder="姓名"]').getValue()).toBe("墨翟（墨子）");
-    await replaceText(header.$('input[placeholder="姓名"]'), "Ada Lovelace");
-    await replaceText(header.$('input[placeholder="职位头衔"]'), "Analyst of engines");
+    await replaceText(header.$('input[placeholder="姓名"]'), "Ada Q");
+    await replaceText(header.$('input[placeholder="职位头衔"]'), "Analyst Q");
     await replaceText(header.$('input[placeholder="性别"]'), "女");
-    await until(async () => (await previewText()).includes("Ada Lovelace"), "name not shown");
-    await until(async () => (await previewText()).includes("Analyst of engines"), "title");
+    await until(async () => (await previewText()).includes("Ada Q"), "name not shown");
+    await until(async () => (await previewText()).includes("Analyst Q"), "title");
     expect(await documentNow()).toMatchObject({
-      name: "Ada Lovelace",
-      title: "Analyst of engines",
+      name: "Ada Q",
+      title: "Analyst Q",
       gender: "女",
     });
     expect(await browser.$(".resume-tc-gender").getText()).toBe("女");
