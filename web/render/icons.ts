@@ -146,6 +146,8 @@ export interface IconRegistry {
   iconSetsVersion(): number;
   /** Settles once every set asked for so far has loaded or failed. */
   iconSetsSettled(): Promise<void>;
+  /** Every name of a loaded set, in table order; undefined while it is not loaded. */
+  iconNames(set: IconSetId): readonly string[] | undefined;
 }
 
 export function createIconRegistry(loader: IconSetLoader): IconRegistry {
@@ -155,6 +157,7 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
   const listeners = new Set<(set: IconSetId) => void>();
   // Only found glyphs are cached, so a name looked up before its set arrived resolves later.
   const cache = new Map<string, IconGlyph>();
+  const names = new Map<IconSetId, readonly string[]>();
   let version = 0;
 
   function settle(set: IconSetId): void {
@@ -216,6 +219,16 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
     iconSetsSettled: async () => {
       await Promise.all(pending.values());
     },
+    iconNames(set) {
+      const table = tables.get(set);
+      if (!table) return undefined;
+      let list = names.get(set);
+      if (!list) {
+        list = Object.keys(table.icons);
+        names.set(set, list);
+      }
+      return list;
+    },
   };
 }
 
@@ -254,6 +267,10 @@ export function iconSetsVersion(): number {
 /** Settles once every icon set asked for so far has arrived (or failed). */
 export function iconSetsSettled(): Promise<void> {
   return registry.iconSetsSettled();
+}
+
+export function iconNames(set: IconSetId): readonly string[] | undefined {
+  return registry.iconNames(set);
 }
 
 // ---- SVG markup, for callers outside React ----
