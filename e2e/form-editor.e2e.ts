@@ -274,7 +274,13 @@ describe("icon picker", () => {
     // The arrow keys walk the glyphs, whose name shows under them; ArrowUp leaves the top row.
     await browser.keys("ArrowDown");
     expect(await activeRecordAndLabel()).toMatchObject({ label: "TbAbacus" });
-    expect(await picker.$('[data-testid="icon-name-shown"]').getText()).toBe("TbAbacus");
+    await until(
+      async () =>
+        (await browser.execute(
+          () => document.querySelector('[data-testid="icon-name-shown"]')?.textContent,
+        )) === "TbAbacus",
+      "the focused glyph's name is not shown",
+    );
     await browser.keys("ArrowUp");
     expect(await activeRecordAndLabel()).toMatchObject({ label: "搜索图标名称" });
     await browser.keys("Enter");
