@@ -128,7 +128,7 @@ function pageEnvironment(): PdfExportEnvironment {
 }
 
 /** Resolves after the frame following the next one: the layout has been laid out and painted. */
-function twoFrames(env: PdfExportEnvironment): Promise<void> {
+function twoFrames(env: Pick<PdfExportEnvironment, "requestAnimationFrame">): Promise<void> {
   return new Promise((resolve) =>
     env.requestAnimationFrame(() => env.requestAnimationFrame(() => resolve())),
   );
@@ -158,21 +158,7 @@ export async function runPdfExport(
   };
   shell.showEditor();
   try {
-    env.root.classList.add(exportModeClass);
-    await env.fontsReady();
-    await env.portraitsReady();
-    await twoFrames(env);
-    const targets = [...new Set(shell.values ?? [])].flatMap((value) => {
-      const uri = contactLink(value);
-      return uri === null ? [] : [{ text: value.trim(), uri }];
-    });
-    await env.invokeCommand("export_resume_pdf", {
-      path,
-      title: pdfTitle(shell.name, shell.lang),
-      author: shell.name.trim(),
-      language: pdfLanguage(shell.lang),
-      links: env.linkAreas(targets),
-    });
+    await printExportLayout(path, env, shell);
     const { texts } = shell;
     shell.toast({
       title: texts.pdfSavedTitle,
@@ -193,6 +179,51 @@ export async function runPdfExport(
     });
   } catch (failure) {
     env.console.error("Failed to export resume PDF:", failure);
+  }
+}
+
+/** What the PDF tells about its document: the person's name, the language, the side values. */
+export type PdfDocumentDetails = Pick<PdfExportShell, "name" | "lang" | "values">;
+
+/**
+ * The print itself, shared by the Export PDF button and the command-line export: the export
+ * layout, fonts and portraits ready, two frames so it is laid out and painted, then the host
+ * prints the page to `path` with the document's title, author, language and link areas. The
+ * layout is left in every case.
+ */
+export async function printExportLayout(
+  path: string,
+  env: Pick<
+    PdfExportEnvironment,
+    | "invokeCommand"
+    | "root"
+    | "fontsReady"
+    | "portraitsReady"
+    | "requestAnimationFrame"
+    | "linkAreas"
+  > = pageEnvironment(),
+  details?: PdfDocumentDetails,
+): Promise<void> {
+  try {
+    env.root.classList.add(exportModeClass);
+    await env.fontsReady();
+    await env.portraitsReady();
+    await twoFrames(env);
+    const targets = [...new Set(details?.values ?? [])].flatMap((value) => {
+      const uri = contactLink(value);
+      return uri === null ? [] : [{ text: value.trim(), uri }];
+    });
+    await env.invokeCommand("export_resume_pdf", {
+      path,
+      ...(details
+        ? {
+            title: pdfTitle(details.name, details.lang),
+            author: details.name.trim(),
+            language: pdfLanguage(details.lang),
+          }
+        : {}),
+      links: env.linkAreas(targets),
+    });
   } finally {
     env.root.classList.remove(exportModeClass);
   }
