@@ -138,7 +138,8 @@ function usePrintablePortrait(url: string, tone: PortraitTone) {
 
   useLayoutEffect(() => {
     const element = slotRef.current;
-    if (!element) return;
+    // Without size observation (a test DOM) the original image is shown.
+    if (!element || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(([entry]) => {
       if (!entry) return;
       const { width, height } = entry.contentRect;
