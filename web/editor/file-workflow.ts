@@ -8,7 +8,8 @@ import {
   serializeResume,
   type ResumeData,
 } from "../document";
-import type { Lang, WorkspaceTexts } from "../document/texts";
+import { jsonErrorPosition } from "../document/json-position";
+import { jsonErrorPlace, type Lang, type WorkspaceTexts } from "../document/texts";
 import type { DialogFilter, FileDialogOptions, HostWindow } from "../host/bridge";
 import { normalizeTemplateId } from "../render/template-catalogue";
 import type { SaveStatus } from "./left-panel/editor-controls";
@@ -54,16 +55,31 @@ export interface FileWorkflow {
 /**
  * The message for the error line: an error raised in the page speaks for itself (a JSON
  * syntax error, "Invalid resume JSON"); the host's failures are plain strings in the system's
- * wording, so the user gets the program's own text instead.
+ * wording, so the user gets the program's own text followed by the system's reason.
  */
 export function failureMessage(failure: unknown, fallback: string): string {
-  return failure instanceof Error ? failure.message : fallback;
+  if (failure instanceof Error) return failure.message;
+  const reason = typeof failure === "string" ? failure.trim() : "";
+  return reason === "" ? fallback : `${fallback}: ${reason}`;
 }
 
-/** Parses an opened file. Editors that write a UTF-8 byte-order mark leave U+FEFF in front. */
-export function parseResumeFile(text: string): ResumeData {
+/**
+ * Parses an opened file. Editors that write a UTF-8 byte-order mark leave U+FEFF in front.
+ * A syntax error names its line and column when `ui` is given.
+ */
+export function parseResumeFile(
+  text: string,
+  ui?: Pick<WorkspaceTexts, "jsonErrorPosition">,
+): ResumeData {
   const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
-  return normalizeResume(JSON.parse(body));
+  let value: unknown;
+  try {
+    value = JSON.parse(body);
+  } catch (failure) {
+    if (!ui || !(failure instanceof Error)) throw failure;
+    throw new Error(failure.message + jsonErrorPlace(ui, jsonErrorPosition(body)));
+  }
+  return normalizeResume(value);
 }
 
 /**
@@ -108,7 +124,7 @@ export function createFileWorkflow(
         const path = await host.openFileDialog({ multiple: false, filters: resumeJsonFilters });
         if (typeof path !== "string") return;
         const text = await host.invokeCommand("read_resume_file", { path });
-        const document = parseResumeFile(String(text));
+        const document = parseResumeFile(String(text), shell().ui);
         const current = shell();
         current.replaceDocument(document);
         current.setCurrentFilePath(path);
