@@ -73,7 +73,22 @@ export function layoutProblems(browser: Browser): Promise<LayoutProblems> {
     const overlaps: string[] = [];
     const truncated: string[] = [];
     const outside: string[] = [];
-    const boxes = controls.map((element) => element.getBoundingClientRect());
+    // The part of a control that can be seen: scrolling boxes around it clip it.
+    const shownBox = (element: Element) => {
+      const box = element.getBoundingClientRect();
+      let [left, top, right, bottom] = [box.left, box.top, box.right, box.bottom];
+      for (let node = element.parentElement; node; node = node.parentElement) {
+        const style = getComputedStyle(node);
+        if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+        const clip = node.getBoundingClientRect();
+        left = Math.max(left, clip.left);
+        top = Math.max(top, clip.top);
+        right = Math.min(right, clip.right);
+        bottom = Math.min(bottom, clip.bottom);
+      }
+      return { left, top, right, bottom };
+    };
+    const boxes = controls.map(shownBox);
     for (let a = 0; a < controls.length; a += 1) {
       for (let b = a + 1; b < controls.length; b += 1) {
         if (controls[a]!.contains(controls[b]!) || controls[b]!.contains(controls[a]!)) continue;
@@ -86,8 +101,8 @@ export function layoutProblems(browser: Browser): Promise<LayoutProblems> {
         }
       }
     }
-    for (const [index, element] of controls.entries()) {
-      const box = boxes[index]!;
+    for (const element of controls) {
+      const box = element.getBoundingClientRect();
       if (element.closest(".resume-template-gallery") === null) {
         if (box.left < -0.5 || box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5) {
           outside.push(describe(element));

@@ -2,8 +2,9 @@
 // windows, messages that give their reason, the update status of a build without an update
 // host, the export's progress and the way back from the template gallery.
 
+import { spawn } from "node:child_process";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { hostInvoke, startApp, type Browser, type RunningApp } from "./harness";
 import { layoutProblems, resizeWindow, visibleJsonLines } from "./layout-support";
 import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
@@ -20,6 +21,20 @@ beforeAll(async () => {
 afterAll(async () => {
   await app?.stop();
 });
+
+/**
+ * Has xclip own the clipboard with a PNG image and nothing else. xclip stays in the
+ * background to serve it (until another program takes the clipboard), so it runs detached.
+ */
+function holdImageOnlyClipboard() {
+  const xclip = spawn("xclip", ["-selection", "clipboard", "-t", "image/png", "-i"], {
+    env: { ...process.env, DISPLAY: inject("display") },
+    stdio: ["pipe", "ignore", "ignore"],
+    detached: true,
+  });
+  xclip.stdin.end(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+  xclip.unref();
+}
 
 async function until(check: () => Promise<boolean>, message: string, timeout = 10_000) {
   await browser.waitUntil(check, { timeout, interval: 100, timeoutMsg: message });
@@ -39,6 +54,32 @@ const openMenuItems = () =>
       (item) => item.textContent ?? "",
     ),
   );
+
+/** Opens a menu of the title strip by pressing its trigger, again if a press got lost. */
+async function openMenu(menu: string, firstItem: string) {
+  for (let attempt = 0; ; attempt += 1) {
+    await browser
+      .$(`//button[normalize-space(.)="${menu}"]`)
+      .click()
+      .catch(() => undefined);
+    try {
+      await until(
+        async () => (await openMenuItems()).includes(firstItem),
+        `${menu} did not open`,
+        2_000,
+      );
+      return;
+    } catch (error) {
+      if (attempt >= 3) throw error;
+      await browser.keys("Escape");
+      await browser.pause(200);
+    }
+  }
+}
+
+/** Waits until no menu is open or fading out. */
+const menusGone = () =>
+  until(async () => (await browser.$$("[role=menu]").length) === 0, "a menu stayed on screen");
 
 const jsonErrorLine = () =>
   browser.execute(() => document.querySelector('p[role="alert"]')?.textContent ?? null);
@@ -61,8 +102,7 @@ async function switchLanguage(lang: "zh" | "en") {
 
 describe("menu bar", () => {
   it("opens the menu under the pointer once one is open", async () => {
-    await browser.$('//button[normalize-space(.)="文件"]').click();
-    await until(async () => (await openMenuItems()).includes("新建"), "文件 did not open");
+    await openMenu("文件", "新建");
     await browser.$('//button[normalize-space(.)="视图"]').moveTo();
     await until(
       async () => (await menuStates()).join() === "文件:closed,视图:open,帮助:closed",
@@ -82,8 +122,8 @@ describe("menu bar", () => {
   });
 
   it("moves between open menus with the arrow keys, wrapping around", async () => {
-    await browser.$('//button[normalize-space(.)="文件"]').click();
-    await until(async () => (await openMenuItems()).includes("新建"), "文件 did not open");
+    await menusGone();
+    await openMenu("文件", "新建");
     const steps: [string, string][] = [
       ["ArrowRight", "视图"],
       ["ArrowRight", "帮助"],
@@ -112,10 +152,18 @@ describe("menu bar", () => {
 describe("messages", () => {
   it("Paste JSON with a clipboard that holds no text says the clipboard is empty", async () => {
     // An image only, as a screenshot tool leaves it: the host answers the empty text.
-    app.x("sh", "-c", "printf '\\211PNG\\r\\n' | xclip -selection clipboard -t image/png -i");
+    holdImageOnlyClipboard();
     await until(
       async () =>
-        app.x("xclip", "-selection", "clipboard", "-t", "TARGETS", "-o").includes("image/png"),
+        (() => {
+          try {
+            return app
+              .x("xclip", "-selection", "clipboard", "-t", "TARGETS", "-o")
+              .includes("image/png");
+          } catch {
+            return false; // nobody owns the clipboard yet
+          }
+        })(),
       "xclip did not take the clipboard",
     );
     expect(await hostInvoke(browser, "clipboard.read_text")).toEqual({ value: "" });
@@ -271,8 +319,7 @@ describe("template gallery", () => {
   it("lets Escape close a menu over the gallery without leaving it", async () => {
     await chooseMenuItem(browser, "视图", "模板");
     await waitForShell(browser, (s) => s.activeView === "templates", "no gallery");
-    await browser.$('//button[normalize-space(.)="文件"]').click();
-    await until(async () => (await openMenuItems()).includes("新建"), "文件 did not open");
+    await openMenu("文件", "新建");
     await browser.keys("Escape");
     await until(async () => (await openMenuItems()).length === 0, "the menu stayed open");
     expect((await shellState(browser))!.activeView).toBe("templates");
@@ -296,9 +343,13 @@ describe("small windows", () => {
     // The gallery too, with its Back button.
     await chooseMenuItem(browser, "视图", "模板");
     await waitForShell(browser, (s) => s.activeView === "templates", "no gallery");
-    expect(await layoutProblems(browser)).toEqual({ overlaps: [], truncated: [], outside: [] });
-    await browser.keys("Escape");
-    await waitForShell(browser, (s) => s.activeView === "editor", "still in the gallery");
+    try {
+      await menusGone();
+      expect(await layoutProblems(browser)).toEqual({ overlaps: [], truncated: [], outside: [] });
+    } finally {
+      await clickButton(browser, lang === "zh" ? "返回编辑" : "Back to editor");
+      await waitForShell(browser, (s) => s.activeView === "editor", "still in the gallery");
+    }
   });
 
   it("keeps the words of icon-only buttons as their names and tooltips", async () => {
