@@ -139,7 +139,12 @@ describe("menu bar", () => {
       );
     }
     // The keyboard stays in the open menu: Down and Enter choose its first item.
-    await browser.keys(["ArrowDown", "Enter"]);
+    await browser.keys("ArrowDown");
+    await until(
+      async () => (await browser.execute(() => document.activeElement?.textContent)) === "关于",
+      "Down did not reach 关于",
+    );
+    await browser.keys("Enter");
     await until(
       async () => (await browser.$("[role=dialog]").isExisting()) === true,
       "Enter on 关于 did not open the About dialog",

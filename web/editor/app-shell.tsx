@@ -79,7 +79,8 @@ export function AppShell() {
     if (activeView !== "templates") return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key !== "Escape" || event.defaultPrevented) return;
-      if (window.document.querySelector("[role=dialog], [role=menu], [role=listbox]")) return;
+      const layers = "[role=dialog][data-state=open], [role=menu][data-state=open], [role=listbox]";
+      if (window.document.querySelector(layers)) return;
       setActiveView("editor");
     };
     window.addEventListener("keydown", onKeyDown);
