@@ -22,7 +22,11 @@ export function positionAt(text: string, offset: number): TextPosition {
 /** The place of the first error in `text` read as strict JSON, or undefined when none is found. */
 export function jsonErrorPosition(text: string): TextPosition | undefined {
   const errors: ParseError[] = [];
-  parse(text, errors, { disallowComments: true, allowTrailingComma: false, allowEmptyContent: false });
+  parse(text, errors, {
+    disallowComments: true,
+    allowTrailingComma: false,
+    allowEmptyContent: false,
+  });
   const first = errors[0];
   return first ? positionAt(text, first.offset) : undefined;
 }

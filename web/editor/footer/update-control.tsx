@@ -36,11 +36,7 @@ export function UpdateControl({ status, lang, onCheck, onDownload }: UpdateContr
   if (status.state === "off") {
     // A build without an update host: a plain, neutral note with nothing to press.
     return (
-      <span
-        className={cn(base, "hidden sm:inline-flex")}
-        title={label}
-        data-testid="update-status"
-      >
+      <span className={cn(base, "hidden sm:inline-flex")} title={label} data-testid="update-status">
         {label}
       </span>
     );

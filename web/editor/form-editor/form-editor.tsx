@@ -58,8 +58,10 @@ function Half({
   );
 }
 
-const groupBox = "flex flex-col gap-2 rounded-[4px] border border-slate-200 bg-popover p-2 dark:border-slate-600";
-const entryBox = "flex flex-col gap-2 rounded-[4px] border border-slate-100 bg-popover p-2 dark:border-slate-700";
+const groupBox =
+  "flex flex-col gap-2 rounded-[4px] border border-slate-200 bg-popover p-2 dark:border-slate-600";
+const entryBox =
+  "flex flex-col gap-2 rounded-[4px] border border-slate-100 bg-popover p-2 dark:border-slate-700";
 
 /** Where the focus goes once the document shows a change: a record and one of its controls. */
 interface FocusRequest {
