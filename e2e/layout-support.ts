@@ -36,8 +36,21 @@ export async function resizeWindow(app: RunningApp, width: number, height: numbe
     },
     { timeout: 10_000, timeoutMsg: `the window never became ${width} × ${height}` },
   );
-  // Let the split and the container queries settle.
-  await browser.pause(300);
+  // Let the split and the container queries settle: the left panel keeps its width for a
+  // few checks in a row.
+  let last = -1;
+  let steady = 0;
+  await browser.waitUntil(
+    async () => {
+      const panel = await browser.execute(
+        () => document.querySelector(".resume-editor-controls")?.getBoundingClientRect().width ?? 0,
+      );
+      steady = panel === last ? steady + 1 : 0;
+      last = panel;
+      return steady >= 3;
+    },
+    { timeout: 10_000, interval: 200, timeoutMsg: "the layout never settled" },
+  );
   return viewport;
 }
 

@@ -139,6 +139,13 @@ describe("menu bar", () => {
       );
     }
     // The keyboard stays in the open menu: Down and Enter choose its first item.
+    await until(
+      async () =>
+        browser.execute(
+          () => document.activeElement?.closest("[role=menu][data-state=open]") != null,
+        ),
+      "the focus did not move into the open menu",
+    );
     await browser.keys("ArrowDown");
     await until(
       async () => (await browser.execute(() => document.activeElement?.textContent)) === "关于",
