@@ -1,24 +1,26 @@
 // New, Open, Save and Exit for résumé files. Pure sequences over the host bridge and the
 // shell's state setters, so the state machine can be driven with a fake host in tests.
 
-import {
-  createDefaultResume,
-  normalizeResume,
-  resumeFileName,
-  serializeResume,
-  type ResumeData,
-} from "../document";
+import { createDefaultResume, resumeFileName, serializeResume, type ResumeData } from "../document";
 import { jsonErrorPosition } from "../document/json-position";
+import { serializeJsonResume, vitaloomToJsonResume } from "../document/json-resume-export";
+import { jsonResumeTexts } from "../document/json-resume-texts";
+import { loadResumeFileText } from "../document/resume-file";
 import { jsonErrorPlace, type Lang, type WorkspaceTexts } from "../document/texts";
 import type { DialogFilter, FileDialogOptions, HostWindow } from "../host/bridge";
 import { normalizeTemplateId } from "../render/template-catalogue";
 import type { SaveStatus } from "./left-panel/editor-controls";
 
 export const resumeJsonFilters: DialogFilter[] = [{ name: "Resume JSON", extensions: ["json"] }];
+export const jsonResumeFilters: DialogFilter[] = [{ name: "JSON Resume", extensions: ["json"] }];
+/** The name JSON Resume tools look for. */
+export const jsonResumeFileName = "resume.json";
 
 /** How long "saved" stays on the Save button. */
 export const savedStatusMs = 3000;
 export const fileNoticeMs = 3500;
+/** Longer than other notices: it says what Save will do. */
+export const convertedNoticeMs = 8000;
 
 /** The host operations the workflow uses (the bridge in the app, a fake in tests). */
 export interface FileHost {
@@ -47,6 +49,8 @@ export interface FileWorkflow {
   newResume(): void;
   openResumeFile(): Promise<void>;
   saveResumeFile(): Promise<void>;
+  /** Writes the document as JSON Resume to a file the user picks; the current file stays. */
+  saveJsonResume(): Promise<void>;
   exitApp(): Promise<void>;
   /** Cancels the pending return of "saved" to "idle" (the shell is going away). */
   dispose(): void;
@@ -63,23 +67,20 @@ export function failureMessage(failure: unknown, fallback: string): string {
   return reason === "" ? fallback : `${fallback}: ${reason}`;
 }
 
-/**
- * Parses an opened file. Editors that write a UTF-8 byte-order mark leave U+FEFF in front.
- * A syntax error names its line and column when `ui` is given.
- */
-export function parseResumeFile(
+/** Parses an opened file of Vitaloom's own form. */
+export function parseResumeFile(text: string): ResumeData {
+  return loadResumeFileText(text, { lang: "en", template: "twoColumn" }).document;
+}
+
+/** A JSON syntax error in an opened file, with its line and column added. */
+export function withJsonErrorPlace(
+  failure: unknown,
   text: string,
-  ui?: Pick<WorkspaceTexts, "jsonErrorPosition">,
-): ResumeData {
+  ui: Pick<WorkspaceTexts, "jsonErrorPosition">,
+): unknown {
+  if (!(failure instanceof SyntaxError)) return failure;
   const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
-  let value: unknown;
-  try {
-    value = JSON.parse(body);
-  } catch (failure) {
-    if (!ui || !(failure instanceof Error)) throw failure;
-    throw new Error(failure.message + jsonErrorPlace(ui, jsonErrorPosition(body)));
-  }
-  return normalizeResume(value);
+  return new Error(failure.message + jsonErrorPlace(ui, jsonErrorPosition(body)));
 }
 
 /**
@@ -124,9 +125,31 @@ export function createFileWorkflow(
         const path = await host.openFileDialog({ multiple: false, filters: resumeJsonFilters });
         if (typeof path !== "string") return;
         const text = await host.invokeCommand("read_resume_file", { path });
-        const document = parseResumeFile(String(text), shell().ui);
+        const opening = shell();
+        let loaded: ReturnType<typeof loadResumeFileText>;
+        try {
+          loaded = loadResumeFileText(String(text), {
+            lang: opening.lang,
+            template: normalizeTemplateId(opening.document.template),
+          });
+        } catch (failure) {
+          throw withJsonErrorPlace(failure, String(text), opening.ui);
+        }
+        const { document, converted } = loaded;
         const current = shell();
         current.replaceDocument(document);
+        if (converted) {
+          // Save must not overwrite the JSON Resume file with the other format: it asks
+          // for a new file, as for a new document.
+          current.setCurrentFilePath(null);
+          const texts = jsonResumeTexts[current.lang];
+          current.toast({
+            title: texts.convertedTitle,
+            description: texts.convertedNote(path),
+            durationMs: convertedNoticeMs,
+          });
+          return;
+        }
         current.setCurrentFilePath(path);
         current.toast({
           title: current.ui.resumeOpenedTitle,
@@ -173,6 +196,30 @@ export function createFileWorkflow(
       } finally {
         savesRunning -= 1;
         if (savesRunning === 0) shell().setIsSaving(false);
+      }
+    },
+
+    async saveJsonResume() {
+      startOperation();
+      try {
+        const target = await host.saveFileDialog({
+          defaultPath: jsonResumeFileName,
+          filters: jsonResumeFilters,
+        });
+        if (typeof target !== "string") return;
+        const { resume } = vitaloomToJsonResume(shell().document);
+        await host.invokeCommand("write_resume_file", {
+          path: target,
+          contents: serializeJsonResume(resume),
+        });
+        const current = shell();
+        current.toast({
+          title: jsonResumeTexts[current.lang].savedTitle,
+          description: target,
+          durationMs: fileNoticeMs,
+        });
+      } catch (failure) {
+        fail(failure, (ui) => ui.localSaveFailed);
       }
     },
 
