@@ -382,7 +382,7 @@ describe("JSON Resume files", () => {
     await answer("write_resume_file", "Permission denied", true);
     await done;
     expect(state.saveStatus).toBe("error");
-    expect(state.saveError).toBe("Local save failed");
+    expect(state.saveError).toBe("Local save failed: Permission denied");
     expect(state.toasts).toEqual([]);
   });
 });
