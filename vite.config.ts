@@ -2,7 +2,7 @@ import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 
 const repoRoot = fileURLToPath(new URL(".", import.meta.url));
 // The program version lives in one file at the top of the repository.
@@ -21,10 +21,26 @@ if (!makerUrl.startsWith("https://")) {
   throw new Error("VITALOOM_MAKER_URL must be an https:// address");
 }
 
+// The host builds the page's Content-Security-Policy and lets the page connect to this
+// origin only; it reads the origin from this file of the build output (no file: no update
+// host).
+const updateOriginFile: Plugin = {
+  name: "vitaloom-update-origin",
+  apply: "build",
+  generateBundle() {
+    if (updateHost === "") return;
+    this.emitFile({
+      type: "asset",
+      fileName: "update-origin.txt",
+      source: new URL(updateHost).origin,
+    });
+  },
+};
+
 export default defineConfig({
   root: "web",
   publicDir: "public",
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), updateOriginFile],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),

@@ -31,6 +31,8 @@ export interface StartOptions {
    * gets a fresh one in its own folder unless a test passes the same folder to two runs.
    */
   dataHome?: string;
+  /** More command-line options for the application (test facilities, see README). */
+  args?: string[];
 }
 
 /** Starts the application under WebKit's WebDriver server and waits for the page. */
@@ -55,13 +57,17 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
           appBinary(),
           "--automation",
           `--dialog-script=${dialogScript}`,
+          ...(options.args ?? []),
         ],
       },
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
+  // A busy machine can take longer than the page-load timeout to load the page; the driver
+  // then answers with a timeout, which is worth another look rather than a failure.
   await browser.waitUntil(
-    async () => (await browser.execute(() => document.readyState)) === "complete",
+    async () => (await browser.execute(() => document.readyState).catch(() => null)) === "complete",
+    { timeout: 30_000, timeoutMsg: "the page never finished loading" },
   );
 
   return {

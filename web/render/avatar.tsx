@@ -76,7 +76,7 @@ export function useAvatarPicker(
 
   return {
     avatarFileInputRef,
-    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl),
+    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl, document.baseURI),
     handleAvatarFile,
     openAvatarPicker,
   };

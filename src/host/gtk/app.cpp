@@ -9,6 +9,7 @@
 #include "core/commands.hpp"
 #include "core/dispatch.hpp"
 #include "core/pdf_export.hpp"
+#include "core/serial_worker.hpp"
 #include "core/window_services.hpp"
 #include "gtk/gio_shell.hpp"
 #include "gtk/gtk.window.hpp"
@@ -34,7 +35,21 @@ struct Session {
   std::shared_ptr<WebKitPagePrinter> printer;
   // Last, so waiting exports are released while everything else still exists.
   std::unique_ptr<PdfExporter> pdf_exporter;
+  // Reads and writes the page's files; a save still queued when the window closes is
+  // carried out before the process ends.
+  std::unique_ptr<SerialWorker> file_worker = std::make_unique<SerialWorker>();
 };
+
+// File work runs on the file worker; the answer goes back to the page from the UI thread.
+FileWorkRunner file_work_runner(SerialWorker& worker) {
+  return [&worker](FileWork work, Reply reply) {
+    worker.post([work = std::move(work), reply = std::move(reply)]() mutable {
+      Result<Json> outcome = work();
+      post_to_ui_thread(
+          [reply = std::move(reply), outcome = std::move(outcome)] { reply(outcome); });
+    });
+  };
+}
 
 struct Launch {
   const AppConfig* config;
@@ -53,11 +68,12 @@ void activate(GtkApplication* application, gpointer data) {
     scripted.emplace(std::string(launch->options.dialog_script));
   }
   session->window = std::make_unique<GtkMainWindow>(application, config, std::move(scripted));
-  register_file_commands(session->dispatcher, session->shell);
+  register_file_commands(session->dispatcher, session->shell,
+                         file_work_runner(*session->file_worker));
   register_window_services(session->dispatcher, *session->window);
 
-  session->web_view =
-      std::make_unique<WebView>(config, session->dispatcher, launch->options.automation);
+  session->web_view = std::make_unique<WebView>(
+      config, session->dispatcher, launch->options.automation, launch->options.test_update_origin);
   WebView* web_view = session->web_view.get();
   session->printer = std::make_shared<WebKitPagePrinter>(web_view->view());
   session->pdf_exporter = std::make_unique<PdfExporter>(session->printer, &post_to_ui_thread);

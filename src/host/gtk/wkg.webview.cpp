@@ -1,10 +1,12 @@
 #include "gtk/wkg.webview.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/assets.hpp"
 #include "core/page_scripts.hpp"
+#include "core/page_security.hpp"
 
 namespace vitaloom::gtk {
 
@@ -68,10 +70,25 @@ void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const Resu
   }
 }
 
+// The update host the page was built for, as the page's build recorded it.
+std::optional<std::string> embedded_update_origin() {
+  const Asset* asset = find_asset(update_origin_asset);
+  if (asset == nullptr) return std::nullopt;
+  const auto text = decompress(*asset);
+  if (!text) return std::nullopt;
+  return parse_update_origin(*text);
+}
+
 }  // namespace
 
-WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation)
-    : config_(config), dispatcher_(dispatcher) {
+WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
+                 std::string_view test_update_origin)
+    : config_(config),
+      dispatcher_(dispatcher),
+      content_security_policy_(
+          content_security_policy(automation && !test_update_origin.empty()
+                                      ? parse_update_origin(test_update_origin, /*allow_http=*/true)
+                                      : embedded_update_origin())) {
   // The profile (local storage and the like) lives in per-user folders named after the
   // application's identifier.
   const std::string identifier(config.identity.identifier);
@@ -189,6 +206,9 @@ void WebView::serve_request(WebKitURISchemeRequest* request, gpointer self) {
   // The engine does not turn the content type into a header by itself; fetch() reads it.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+  soup_message_headers_replace(headers, "Content-Security-Policy",
+                               web_view->content_security_policy_.c_str());
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

@@ -14,7 +14,9 @@ namespace vitaloom::gtk {
 // request bridge, and keeps the view on that origin.
 class WebView {
  public:
-  WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation);
+  // `test_update_origin` (automation only) joins the update host in the security policy.
+  WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
+          std::string_view test_update_origin = {});
   ~WebView();
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
@@ -57,6 +59,7 @@ class WebView {
 
   const AppConfig& config_;
   const Dispatcher& dispatcher_;
+  const std::string content_security_policy_;
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WebKitWebView* view_ = nullptr;  // our own strong reference
