@@ -72,8 +72,9 @@ void activate(GtkApplication* application, gpointer data) {
                          file_work_runner(*session->file_worker));
   register_window_services(session->dispatcher, *session->window);
 
-  session->web_view = std::make_unique<WebView>(
-      config, session->dispatcher, launch->options.automation, launch->options.test_update_origin);
+  session->web_view =
+      std::make_unique<WebView>(config, session->dispatcher, launch->options.automation,
+                                /*ephemeral=*/false, launch->options.test_update_origin);
   WebView* web_view = session->web_view.get();
   session->printer = std::make_shared<WebKitPagePrinter>(web_view->view());
   session->pdf_exporter = std::make_unique<PdfExporter>(session->printer, &post_to_ui_thread);

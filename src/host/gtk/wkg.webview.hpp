@@ -14,9 +14,11 @@ namespace vitaloom::gtk {
 // request bridge, and keeps the view on that origin.
 class WebView {
  public:
-  // `test_update_origin` (automation only) joins the update host in the security policy.
+  // An ephemeral view keeps its storage in memory: nothing of the user's profile is read
+  // or written (the command-line export). `test_update_origin` (automation only) joins the
+  // update host in the security policy.
   WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
-          std::string_view test_update_origin = {});
+          bool ephemeral = false, std::string_view test_update_origin = {});
   ~WebView();
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
@@ -24,7 +26,8 @@ class WebView {
   [[nodiscard]] GtkWidget* widget() const { return GTK_WIDGET(view_); }
   [[nodiscard]] WebKitWebView* view() const { return view_; }
 
-  void load_entry();
+  // Loads the entry page; `query` ("?mode=export") selects what the page does.
+  void load_entry(const std::string& query = {});
 
   // Delivers a host event to the page's listeners.
   void emit(const std::string& event, const Json& payload);
