@@ -63,11 +63,12 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
-  // A busy machine can take longer than the page-load timeout to load the page; the driver
-  // then answers with a timeout, which is worth another look rather than a failure.
+  // On a busy machine the first load can outlast the driver's page-load timeout, which
+  // fails the query itself: ask again until the page is there.
   await browser.waitUntil(
-    async () => (await browser.execute(() => document.readyState).catch(() => null)) === "complete",
-    { timeout: 30_000, timeoutMsg: "the page never finished loading" },
+    async () =>
+      (await browser.execute(() => document.readyState).catch(() => "loading")) === "complete",
+    { timeout: 30_000, interval: 250 },
   );
 
   return {
