@@ -70,15 +70,21 @@ void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const Resu
 
 }  // namespace
 
+std::string profile_data_dir(const AppConfig& config) {
+  const std::string identifier(config.identity.identifier);
+  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  return data_dir.get();
+}
+
 WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation)
     : config_(config), dispatcher_(dispatcher) {
   // The profile (local storage and the like) lives in per-user folders named after the
   // application's identifier.
   const std::string identifier(config.identity.identifier);
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  const std::string data_dir = profile_data_dir(config);
   GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
   GObjectPtr<WebKitWebsiteDataManager> data_manager = adopt(webkit_website_data_manager_new(
-      "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.get(), nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
@@ -127,6 +133,7 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebView::on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&WebView::on_create), this);
   g_signal_connect(view_, "close", G_CALLBACK(&WebView::on_close), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&WebView::on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebView::on_web_process_terminated),
                    this);
   for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event"}) {
@@ -274,6 +281,11 @@ GtkWidget* WebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer)
 void WebView::on_close(WebKitWebView*, gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
   if (web_view->close_requested_) web_view->close_requested_();
+}
+
+void WebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* web_view = static_cast<WebView*>(self);
+  if (event == WEBKIT_LOAD_STARTED && web_view->load_started_) web_view->load_started_();
 }
 
 void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
