@@ -60,9 +60,18 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
-  await browser.waitUntil(
-    async () => (await browser.execute(() => document.readyState)) === "complete",
-  );
+  try {
+    // A busy machine can take a while to bring the web process up.
+    await browser.waitUntil(
+      async () => (await browser.execute(() => document.readyState)) === "complete",
+      { timeout: 20_000 },
+    );
+  } catch (error) {
+    // The driver serves one session at a time: end this one, or every later start fails too.
+    await browser.deleteSession().catch(() => undefined);
+    rmSync(dir, { recursive: true, force: true });
+    throw error;
+  }
 
   return {
     browser,
