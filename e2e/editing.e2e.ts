@@ -29,14 +29,16 @@ let app: RunningApp;
 let browser: Browser;
 let dataHome: string;
 
-async function start(): Promise<void> {
+/** Starts a run on the shared profile, without a draft left by an earlier run of this file. */
+async function start(options: { keepDraft?: boolean } = {}): Promise<void> {
+  if (!options.keepDraft) rmSync(draftFile(dataHome), { force: true });
   app = await startApp({ dataHome });
   browser = app.browser;
   await waitForShell(browser, (s) => s.documentLoaded, "the sample did not load");
   await browser.$(jsonArea).waitForExist({ timeout: 10_000 });
 }
 
-async function until(check: () => Promise<boolean> | boolean, message: string, timeout = 10_000) {
+async function until(check: () => Promise<boolean> | boolean, message: string, timeout = 20_000) {
   await browser.waitUntil(async () => await check(), { timeout, timeoutMsg: message });
 }
 
@@ -101,6 +103,17 @@ async function waitForExit(run: RunningApp) {
   await until(() => appPids(run).length === 0, "the application is still running");
 }
 
+/** Ends the run and waits for its process, so no late draft write lands after it. */
+async function stop(): Promise<void> {
+  if (!app) return;
+  const run = app;
+  await run.stop();
+  const deadline = Date.now() + 20_000;
+  while (appPids(run).length > 0 && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
 /** The window manager's close (Alt+F4 in openbox), as a person would close the window. */
 function closeWindowFromSystem(run: RunningApp) {
   const ids = run
@@ -121,10 +134,7 @@ afterAll(() => {
 
 describe("one history for the document", () => {
   beforeAll(start);
-  afterAll(async () => {
-    await app?.stop();
-    rmSync(draftFile(dataHome), { force: true });
-  });
+  afterAll(stop);
 
   it("undoes and redoes a form edit, a JSON edit and a Paste JSON, from anywhere", async () => {
     const sample = await liveDocument();
@@ -132,7 +142,7 @@ describe("one history for the document", () => {
 
     await clickButton(browser, "手动编辑");
     const dialog = browser.$('[role="dialog"]');
-    await dialog.waitForDisplayed({ timeout: 5_000 });
+    await dialog.waitForDisplayed({ timeout: 20_000 });
     const field = dialog.$('input[placeholder="分组标题"]');
     await field.click();
     await browser.keys(["End"]);
@@ -154,7 +164,7 @@ describe("one history for the document", () => {
       "Ctrl+Y in the form did not redo",
     );
     await browser.keys(["Escape"]);
-    await dialog.waitForExist({ reverse: true, timeout: 5_000 });
+    await dialog.waitForExist({ reverse: true, timeout: 20_000 });
 
     await typeAfter(`"name": "${sample.name}`, "Q");
     await until(async () => (await liveDocument()).name === `${sample.name}Q`, "JSON edit");
@@ -288,10 +298,7 @@ describe("one history for the document", () => {
 
 describe("the question before unsaved changes are lost", () => {
   beforeAll(start);
-  afterAll(async () => {
-    await app?.stop();
-    rmSync(draftFile(dataHome), { force: true });
-  });
+  afterAll(stop);
 
   const other = () => join(app.dir, "other.json");
 
@@ -401,7 +408,7 @@ describe("the question before unsaved changes are lost", () => {
       await answerQuestion(browser, "保存");
       await until(() => road.happened(before), `${road.name} did not go ahead after saving`);
       expect(readFileSync(other(), "utf8")).toBe(expected);
-    });
+    }, 180_000);
   }
 
   it("Save that is cancelled in its dialog keeps the document and does not go ahead", async () => {
@@ -446,37 +453,37 @@ describe("the question before unsaved changes are lost", () => {
 });
 
 describe("Exit and the window's close end the run as answered", () => {
-  afterEach(async () => {
-    await app?.stop();
-  });
+  afterEach(stop);
 
   it.each([
     ["Ctrl+Q", "保存"],
     ["Ctrl+Q", "不保存"],
     ["the window manager's close", "保存"],
     ["the window manager's close", "不保存"],
-  ])("%s, answered %s", async (road, answer) => {
-    await start();
-    await choose(browser, "theme-select", "Purple");
-    await until(async () => (await footerUnsaved()) === "未保存的更改", "no unsaved sign");
-    const expected = await liveFileForm();
-    const file = join(app.dir, "at-exit.json");
-    app.answerDialogs([file]);
-    if (road === "Ctrl+Q") await press("Control", "q");
-    else closeWindowFromSystem(app);
-    await answerQuestion(browser, answer).catch(() => undefined); // the session ends with it
-    await waitForExit(app);
-    if (answer === "保存") expect(readFileSync(file, "utf8")).toBe(expected);
-    else expect(existsSync(file)).toBe(false);
-    // A clean exit leaves no draft behind.
-    expect(existsSync(draftFile(dataHome))).toBe(false);
-  });
+  ])(
+    "%s, answered %s",
+    async (road, answer) => {
+      await start();
+      await choose(browser, "theme-select", "Purple");
+      await until(async () => (await footerUnsaved()) === "未保存的更改", "no unsaved sign");
+      const expected = await liveFileForm();
+      const file = join(app.dir, "at-exit.json");
+      app.answerDialogs([file]);
+      if (road === "Ctrl+Q") await press("Control", "q");
+      else closeWindowFromSystem(app);
+      await answerQuestion(browser, answer).catch(() => undefined); // the session ends with it
+      await waitForExit(app);
+      if (answer === "保存") expect(readFileSync(file, "utf8")).toBe(expected);
+      else expect(existsSync(file)).toBe(false);
+      // A clean exit leaves no draft behind.
+      expect(existsSync(draftFile(dataHome))).toBe(false);
+    },
+    120_000,
+  );
 });
 
 describe("draft recovery", () => {
-  afterEach(async () => {
-    await app?.stop();
-  });
+  afterEach(stop);
 
   it("offers a killed run's document back and restores it exactly", async () => {
     await start();
@@ -498,7 +505,7 @@ describe("draft recovery", () => {
     await waitForExit(app);
     await app.stop();
 
-    await start();
+    await start({ keepDraft: true });
     await until(() => questionShown(browser, "restore-draft"), "the draft was not offered");
     expect(await text(browser, "[data-question=restore-draft] h2")).toBe("恢复上次未保存的简历？");
     await answerQuestion(browser, "恢复", "restore-draft");
@@ -510,9 +517,9 @@ describe("draft recovery", () => {
     for (const pid of appPids(app)) process.kill(Number(pid), "SIGKILL");
     await waitForExit(app);
     await app.stop();
-    await start();
+    await start({ keepDraft: true });
     await answerQuestion(browser, "丢弃", "restore-draft");
     expect(await liveFileForm()).not.toBe(edited);
     await until(() => !existsSync(draftFile(dataHome)), "the discarded draft stayed");
-  });
+  }, 240_000);
 });

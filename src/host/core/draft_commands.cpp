@@ -54,7 +54,7 @@ Status discard_draft(const fs::path& profile_dir) {
   return {};
 }
 
-void register_draft_commands(Dispatcher& dispatcher, fs::path profile_dir) {
+void register_draft_commands(Dispatcher& dispatcher, const fs::path& profile_dir) {
   dispatcher.add("write_draft", [profile_dir](const Json& args) -> Result<Json> {
     const auto contents = string_argument(args, "write_draft", "contents");
     if (!contents) return fail(contents.error());

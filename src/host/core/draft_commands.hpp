@@ -25,6 +25,6 @@ Result<std::optional<std::string>> read_draft(const std::filesystem::path& profi
 Status discard_draft(const std::filesystem::path& profile_dir);
 
 // Registers write_draft {contents}, read_draft {} → text or null and discard_draft {} → null.
-void register_draft_commands(Dispatcher& dispatcher, std::filesystem::path profile_dir);
+void register_draft_commands(Dispatcher& dispatcher, const std::filesystem::path& profile_dir);
 
 }  // namespace vitaloom
