@@ -4,7 +4,7 @@ import { editingTexts, errorLine, formEditorTexts, languages, workspaceTexts } f
 describe("text tables", () => {
   it.each([
     ["workspace", workspaceTexts, 32],
-    ["form editor", formEditorTexts, 19],
+    ["form editor", formEditorTexts, 35],
     ["editing", editingTexts, 12],
   ] as const)(
     "the %s table has the same %i non-empty keys in both languages",
