@@ -13,6 +13,7 @@ import { useUpdateCheck } from "./footer/use-update-check";
 import { ManualEditDialog } from "./form-editor/manual-edit-dialog";
 import { clipboardActions } from "./json-editor/clipboard-actions";
 import { JsonEditor, useJsonWordWrap } from "./json-editor/json-editor";
+import { JsonResumeDialog } from "./json-resume/json-resume-dialog";
 import { EditorControls, type SaveStatus } from "./left-panel/editor-controls";
 import { AboutDialog } from "./menu/about-dialog";
 import { MenuBar } from "./menu/menu-bar";
@@ -65,6 +66,7 @@ export function AppShell() {
   const [jsonWordWrap, onToggleWordWrap] = useJsonWordWrap();
   const [manualEditOpen, setManualEditOpen] = useState(false);
   const [aboutOpen, setAboutOpen] = useState(false);
+  const [jsonResumeOpen, setJsonResumeOpen] = useState(false);
   const [isSaving, setIsSaving] = useState(false);
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("idle");
   const [saveError, setSaveError] = useState<string | null>(null);
@@ -279,6 +281,7 @@ export function AppShell() {
         onSaveResume={files.saveResumeFile}
         onSaveResumeAs={files.saveResumeFileAs}
         onExportPdf={files.exportPdf}
+        onSaveJsonResume={() => setJsonResumeOpen(true)}
         onExitApp={files.exitApp}
         onUndo={undo}
         onRedo={redo}
@@ -380,6 +383,13 @@ export function AppShell() {
           { value: "discard", label: editing.discardDraft },
         ]}
         onAnswer={(answer) => draft.answerOffer(answer === "restore")}
+      />
+      <JsonResumeDialog
+        open={jsonResumeOpen}
+        onOpenChange={setJsonResumeOpen}
+        document={document}
+        lang={lang}
+        onConfirm={files.saveJsonResume}
       />
     </main>
   );

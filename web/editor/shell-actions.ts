@@ -48,6 +48,7 @@ export interface FileActions {
   openResumeFile: () => void;
   saveResumeFile: () => void;
   saveResumeFileAs: () => void;
+  saveJsonResume: () => void;
   /** Exit, the window's close button and the system's close request. */
   exitApp: () => void;
   exportPdf: () => void;
@@ -105,6 +106,7 @@ export function useFileActions(shell: ShellContext): FileActions {
       openResumeFile: () => whenNothingIsLost(() => void workflow().openResumeFile()),
       saveResumeFile: () => void workflow().saveResumeFile(),
       saveResumeFileAs: () => void workflow().saveResumeFileAs(),
+      saveJsonResume: () => void workflow().saveJsonResume(),
       exitApp: () => {
         if (!isHost()) return;
         whenNothingIsLost(() => {

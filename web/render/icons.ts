@@ -144,6 +144,8 @@ export interface IconRegistry {
   onIconSetLoaded(listener: (set: IconSetId) => void): () => void;
   /** Grows by one each time a set settles; a cheap snapshot for re-rendering. */
   iconSetsVersion(): number;
+  /** Settles once every set asked for so far has loaded or failed. */
+  iconSetsSettled(): Promise<void>;
   /** Every name of a loaded set, in table order; undefined while it is not loaded. */
   iconNames(set: IconSetId): readonly string[] | undefined;
 }
@@ -214,6 +216,9 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
       };
     },
     iconSetsVersion: () => version,
+    iconSetsSettled: async () => {
+      await Promise.all(pending.values());
+    },
     iconNames(set) {
       const table = tables.get(set);
       if (!table) return undefined;
@@ -257,6 +262,11 @@ export function onIconSetLoaded(listener: (set: IconSetId) => void): () => void 
 
 export function iconSetsVersion(): number {
   return registry.iconSetsVersion();
+}
+
+/** Settles once every icon set asked for so far has arrived (or failed). */
+export function iconSetsSettled(): Promise<void> {
+  return registry.iconSetsSettled();
 }
 
 export function iconNames(set: IconSetId): readonly string[] | undefined {

@@ -1,4 +1,5 @@
 import {
+  FileJson,
   FilePlusCorner,
   FolderOpen,
   Info,
@@ -33,6 +34,7 @@ export interface MenuBarProps {
   onSaveResume: () => void;
   onSaveResumeAs: () => void;
   onExportPdf: () => void;
+  onSaveJsonResume: () => void;
   onExitApp: () => void;
   onUndo: () => void;
   onRedo: () => void;
@@ -89,6 +91,10 @@ export function MenuBar(props: MenuBarProps) {
               <Printer />
               {props.texts.exportPdf}
               <MenubarShortcut>{shortcutLabels.exportPdf}</MenubarShortcut>
+            </MenubarItem>
+            <MenubarItem onSelect={props.onSaveJsonResume}>
+              <FileJson />
+              Save as JSON Resume…
             </MenubarItem>
             <MenubarSeparator />
             <MenubarItem onSelect={props.onExitApp}>
