@@ -60,18 +60,13 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
-  try {
-    // A busy machine can take a while to bring the web process up.
-    await browser.waitUntil(
-      async () => (await browser.execute(() => document.readyState)) === "complete",
-      { timeout: 20_000 },
-    );
-  } catch (error) {
-    // The driver serves one session at a time: end this one, or every later start fails too.
-    await browser.deleteSession().catch(() => undefined);
-    rmSync(dir, { recursive: true, force: true });
-    throw error;
-  }
+  // On a busy machine the first load can outlast the driver's page-load timeout, which
+  // fails the query itself: ask again until the page is there.
+  await browser.waitUntil(
+    async () =>
+      (await browser.execute(() => document.readyState).catch(() => "loading")) === "complete",
+    { timeout: 30_000, interval: 250 },
+  );
 
   return {
     browser,
