@@ -1,8 +1,11 @@
 import { execFileSync } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Lang, ResumeData } from "../web/document";
 import type { RunningApp } from "./harness";
-import { doc, entry, jobs, renderResume, startRenderApp } from "./render-support";
+import { callHook, doc, entry, jobs, renderResume, startRenderApp } from "./render-support";
+import { clickButton, waitForShell } from "./shell-support";
 
 // All ten templates with documents written to be hard: long surnames in three scripts, a
 // four-word name, a 100-character e-mail address and a long URL without break
@@ -508,4 +511,50 @@ describe("mixed directions and tags", () => {
     );
     expect(family).toContain("Noto Color Emoji");
   });
+});
+
+describe("the exported PDF", () => {
+  /** The page's notifications, to tell when an export has ended. */
+  const notices = () =>
+    app.browser.execute(() =>
+      [...document.querySelectorAll('[role="status"][data-toast-id]')].map(
+        (toast) => toast.textContent ?? "",
+      ),
+    );
+
+  it.each(["headerBand", "studioPanel", "minimalLedger", "swissModular"] as const)(
+    "%s: the long name's words and the long e-mail address come out whole",
+    async (id) => {
+      await callHook(app, "clearRender");
+      const name = hardNames.latin;
+      const data = { ...hardDocument(name, "zh"), template: id };
+      const json = join(app.dir, `${id}.json`);
+      writeFileSync(json, JSON.stringify(data));
+      app.answerDialogs([json]);
+      await clickButton(app.browser, "打开");
+      await waitForShell(
+        app.browser,
+        (state) => state.document.template === id && state.document.name === name,
+        "the document did not open",
+      );
+      const pdf = join(app.dir, `${id}.pdf`);
+      app.answerDialogs([pdf]);
+      await clickButton(app.browser, "导出 PDF");
+      await app.browser.waitUntil(
+        async () => (await notices()).some((notice) => notice.includes(pdf)),
+        { timeout: 60_000, interval: 100, timeoutMsg: `no notification for ${pdf}` },
+      );
+      const text = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
+      const words = text.split(/\s+/u);
+      for (const word of name.split(" ")) {
+        // Some templates set the name in capitals.
+        expect(
+          [word, word.toUpperCase()].some((form) => words.includes(form)),
+          word,
+        ).toBe(true);
+      }
+      // The address wraps inside its column: whole once the lines are joined.
+      expect(text.replaceAll("\n", "")).toContain(longEmail);
+    },
+  );
 });

@@ -68,39 +68,41 @@ function Header({
 }) {
   const lines = contactLines(extractContacts(data.leftSections), phoneFirstOrder);
   return (
-    <header className="resume-sp-header" ref={headerRef}>
-      <div className="resume-sp-header-grid">
-        <AvatarSlot
-          lang={lang}
-          url={avatarUrl}
-          placeholder={photoPlaceholder[lang]}
-          onOpen={onOpenAvatar}
-          className="resume-sp-portrait"
-          placeholderClassName="resume-sp-portrait-placeholder"
-        />
-        <div className="resume-sp-name-cell">
-          <FittedName text={data.name} className="resume-sp-name" baseSizePx={40} maxLines={1} />
-          {data.title !== "" ? (
-            <div className="resume-sp-job-title">
-              <Iso>{data.title}</Iso>
-            </div>
-          ) : null}
+    <header className="resume-sp-header">
+      <div className="resume-sp-header-content" ref={headerRef}>
+        <div className="resume-sp-header-grid">
+          <AvatarSlot
+            lang={lang}
+            url={avatarUrl}
+            placeholder={photoPlaceholder[lang]}
+            onOpen={onOpenAvatar}
+            className="resume-sp-portrait"
+            placeholderClassName="resume-sp-portrait-placeholder"
+          />
+          <div className="resume-sp-name-cell">
+            <FittedName text={data.name} className="resume-sp-name" baseSizePx={40} maxLines={1} />
+            {data.title !== "" ? (
+              <div className="resume-sp-job-title">
+                <Iso>{data.title}</Iso>
+              </div>
+            ) : null}
+          </div>
         </div>
-      </div>
-      <div className="resume-sp-strip">
-        {lines.length > 0 ? (
-          lines.map((line) => (
-            <div className="resume-sp-contact" data-field={line.field} key={line.field}>
-              <span className="resume-sp-contact-dot" aria-hidden="true" />
-              <span className="resume-sp-contact-text">
-                <Iso>{line.value}</Iso>
-              </span>
-            </div>
-          ))
-        ) : (
-          // Keeps the strip at its height.
-          <div className="resume-sp-contact-empty">{"\u00a0"}</div>
-        )}
+        <div className="resume-sp-strip">
+          {lines.length > 0 ? (
+            lines.map((line) => (
+              <div className="resume-sp-contact" data-field={line.field} key={line.field}>
+                <span className="resume-sp-contact-dot" aria-hidden="true" />
+                <span className="resume-sp-contact-text">
+                  <Iso>{line.value}</Iso>
+                </span>
+              </div>
+            ))
+          ) : (
+            // Keeps the strip at its height.
+            <div className="resume-sp-contact-empty">{"\u00a0"}</div>
+          )}
+        </div>
       </div>
     </header>
   );
