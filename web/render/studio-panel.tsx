@@ -64,7 +64,7 @@ function Header({
   lang: Lang;
   avatarUrl: string;
   onOpenAvatar: () => void;
-  headerRef: RefObject<HTMLElement | null>;
+  headerRef: RefObject<HTMLDivElement | null>;
 }) {
   const lines = contactLines(extractContacts(data.leftSections), phoneFirstOrder);
   return (
@@ -220,7 +220,7 @@ export function StudioPanelTemplate({ data, lang, onAvatarChange, onPageCount }:
     useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
   const sideRef = useRef<HTMLDivElement | null>(null);
   const mainRef = useRef<HTMLDivElement | null>(null);
-  const headerRef = useRef<HTMLElement | null>(null);
+  const headerRef = useRef<HTMLDivElement | null>(null);
   // The header grows with a name or a contact strip that needs more room; the columns and
   // the band follow it. Neither the portrait nor the language changes its height.
   const headerHeight = useMeasuredHeight(headerRef, studioPanelDesignedHeaderPx, [data]);
