@@ -807,7 +807,8 @@ describe("end of the flow", () => {
       // The sweep crossed the foot of page 1.
       expect(counts.has(1) && counts.has(2), template).toBe(true);
     }
-  });
+    // Some sixty renders: slow on a loaded machine.
+  }, 240_000);
 });
 
 describe("portrait", () => {
