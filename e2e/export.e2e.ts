@@ -176,7 +176,7 @@ function missingTexts(shown: string[], pdf: string): string[] {
 
 /** Texts of the interface that must never reach a page. */
 const interfaceTexts = [
-  "Vitaloom文件视图帮助", // the title strip
+  "Vitaloom文件Edit视图帮助", // the title strip
   "Load Sample",
   "Manual Edit",
   "Copy Prompt",

@@ -5,3 +5,4 @@ export * from "./serialize";
 export * from "./file-names";
 export * from "./texts";
 export * from "./white-space";
+export * from "./draft";

@@ -8,6 +8,7 @@
 
 #include "core/commands.hpp"
 #include "core/dispatch.hpp"
+#include "core/draft_commands.hpp"
 #include "core/pdf_export.hpp"
 #include "core/serial_worker.hpp"
 #include "core/window_services.hpp"
@@ -71,6 +72,7 @@ void activate(GtkApplication* application, gpointer data) {
   register_file_commands(session->dispatcher, session->shell,
                          file_work_runner(*session->file_worker));
   register_window_services(session->dispatcher, *session->window);
+  register_draft_commands(session->dispatcher, profile_data_dir(config));
 
   session->web_view =
       std::make_unique<WebView>(config, session->dispatcher, launch->options.automation,
@@ -83,6 +85,9 @@ void activate(GtkApplication* application, gpointer data) {
   web_view->on_fatal_error(&die);
   web_view->on_close_requested([window] { gtk_widget_destroy(GTK_WIDGET(window->widget())); });
   web_view->on_pointer_event([window](const GdkEvent* event) { window->note_pointer(event); });
+  // A page that loads afresh has not taken up close requests (yet).
+  web_view->on_load_started([window] { window->close_guard().set_intercept(false); });
+  window->on_close_requested([web_view] { web_view->emit("close-requested", nullptr); });
   window->on_resized([web_view] { web_view->emit("resized", nullptr); });
 
   window->present(web_view->widget());

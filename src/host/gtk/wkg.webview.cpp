@@ -81,6 +81,12 @@ std::optional<std::string> embedded_update_origin() {
 
 }  // namespace
 
+std::string profile_data_dir(const AppConfig& config) {
+  const std::string identifier(config.identity.identifier);
+  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  return data_dir.get();
+}
+
 WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
                  bool ephemeral, std::string_view test_update_origin)
     : config_(config),
@@ -92,11 +98,11 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   // The profile (local storage and the like) lives in per-user folders named after the
   // application's identifier.
   const std::string identifier(config.identity.identifier);
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  const std::string data_dir = profile_data_dir(config);
   GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
   GObjectPtr<WebKitWebsiteDataManager> data_manager =
       ephemeral ? adopt(webkit_website_data_manager_new_ephemeral())
-                : adopt(webkit_website_data_manager_new("base-data-directory", data_dir.get(),
+                : adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                                         "base-cache-directory", cache_dir.get(),
                                                         nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
@@ -147,6 +153,7 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebView::on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&WebView::on_create), this);
   g_signal_connect(view_, "close", G_CALLBACK(&WebView::on_close), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&WebView::on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebView::on_web_process_terminated),
                    this);
   for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event"}) {
@@ -297,6 +304,11 @@ GtkWidget* WebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer)
 void WebView::on_close(WebKitWebView*, gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
   if (web_view->close_requested_) web_view->close_requested_();
+}
+
+void WebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* web_view = static_cast<WebView*>(self);
+  if (event == WEBKIT_LOAD_STARTED && web_view->load_started_) web_view->load_started_();
 }
 
 void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
