@@ -33,11 +33,26 @@ function woff2Only(): Plugin {
     },
   };
 }
+// The host builds the page's Content-Security-Policy and lets the page connect to this
+// origin only; it reads the origin from this file of the build output (no file: no update
+// host).
+const updateOriginFile: Plugin = {
+  name: "vitaloom-update-origin",
+  apply: "build",
+  generateBundle() {
+    if (updateHost === "") return;
+    this.emitFile({
+      type: "asset",
+      fileName: "update-origin.txt",
+      source: new URL(updateHost).origin,
+    });
+  },
+};
 
 export default defineConfig({
   root: "web",
   publicDir: "public",
-  plugins: [woff2Only(), react(), tailwindcss()],
+  plugins: [woff2Only(), react(), tailwindcss(), updateOriginFile],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),

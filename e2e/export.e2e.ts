@@ -138,7 +138,7 @@ const near = (actual: number[], expected: number[], tolerance = 12) =>
 
 /** Texts of the interface that must never reach a page. */
 const interfaceTexts = [
-  "Vitaloom文件视图帮助", // the title strip
+  "Vitaloom文件Edit视图帮助", // the title strip
   "Load Sample",
   "Manual Edit",
   "Copy Prompt",

@@ -7,6 +7,7 @@ import {
   shellState,
   text,
   waitForShell,
+  answerQuestion,
 } from "./shell-support";
 
 let app: RunningApp;
@@ -38,7 +39,7 @@ describe("workspace", () => {
     expect(await footerPath()).toBe("未保存到文件");
     // The preview shows the sample itself.
     expect(await text(app.browser, ".resume-editor-preview")).toContain(state.document.name);
-    expect(await text(app.browser, "header")).toMatch(/^Vitaloom文件视图帮助/);
+    expect(await text(app.browser, "header")).toMatch(/^Vitaloom文件编辑视图帮助/);
   });
 
   it("keeps the template chosen in this run when the language changes", async () => {
@@ -48,6 +49,8 @@ describe("workspace", () => {
     await waitForShell(app.browser, (s) => s.document.theme === "emerald", "no theme");
 
     await choose(app.browser, "language-select", "English");
+    // The template and theme changes are in no file: the switch asks first.
+    await answerQuestion(app.browser, "不保存");
     const english = await waitForShell(
       app.browser,
       (s) => s.lang === "en" && /[A-Za-z]/.test(s.document.name),
@@ -57,8 +60,8 @@ describe("workspace", () => {
     expect(english.document.theme).toBe("blue");
     expect(await templateShown()).toBe("Header Band");
     expect(await footerPath()).toBe("Not saved to a file");
-    // The title strip stays Chinese.
-    expect(await text(app.browser, "[aria-label=应用菜单]")).toBe("文件视图帮助");
+    // The title strip stays Chinese, but for the Edit menu, which follows the language.
+    expect(await text(app.browser, "[aria-label=应用菜单]")).toBe("文件Edit视图帮助");
 
     await choose(app.browser, "language-select", "中文");
     const chinese = await waitForShell(
@@ -78,6 +81,7 @@ describe("workspace", () => {
       "template and theme were not applied",
     );
     await clickButton(app.browser, "加载示例");
+    await answerQuestion(app.browser, "不保存");
     const state = await waitForShell(
       app.browser,
       (s) => s.document.theme === "blue",

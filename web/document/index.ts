@@ -6,3 +6,4 @@ export * from "./file-names";
 export * from "./texts";
 export * from "./white-space";
 export * from "./pdf-details";
+export * from "./draft";

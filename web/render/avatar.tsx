@@ -78,7 +78,7 @@ export function useAvatarPicker(
 
   return {
     avatarFileInputRef,
-    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl),
+    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl, document.baseURI),
     handleAvatarFile,
     openAvatarPicker,
   };
