@@ -58,8 +58,8 @@ Status check_folder(const std::filesystem::path& target) {
 // no copy of the reply or the sender, so a dropped task closes the channel and a dropped
 // answer ends the reply on the UI thread. The finishing runs here too, off the UI thread.
 void run_export(const std::stop_token& stop, std::weak_ptr<PagePrinter> printer,
-                const PdfExporter::PostToUi& post_to_ui, std::filesystem::path path,
-                PdfFinishing finishing, Reply reply,
+                const PdfExporter::PostToUi& post_to_ui, const std::filesystem::path& path,
+                const PdfFinishing& finishing, Reply reply,
                 const std::shared_ptr<std::atomic<bool>>& done) {
   const auto answer_with = [&](Result<Json> answer) {
     post_to_ui([reply = std::move(reply), answer = std::move(answer)] { reply(answer); });

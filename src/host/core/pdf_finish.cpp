@@ -746,7 +746,9 @@ std::string repair_to_unicode(std::string_view cmap) {
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
   out += std::to_string(codespaces.size()) + " begincodespacerange\n";
-  for (const auto& [low, high] : codespaces) out += "<" + low + "> <" + high + ">\n";
+  for (const auto& [low, high] : codespaces) {
+    out.append("<").append(low).append("> <").append(high).append(">\n");
+  }
   out += "endcodespacerange\n";
   // At most 100 entries per section, as the CMap format asks.
   for (std::size_t start = 0; start < singles.size(); start += 100) {
