@@ -182,7 +182,7 @@ describe("page count", () => {
             const src = rule.style.getPropertyValue("src");
             if (
               /Inter/i.test(rule.style.getPropertyValue("font-family")) &&
-              /latin-wght/.test(src)
+              /latin-(wght|400-normal)/.test(src)
             ) {
               source ??= /url\("?([^")]+)"?\)/.exec(src)?.[1];
             }
