@@ -50,9 +50,12 @@ const menuStates = () =>
 
 const openMenuItems = () =>
   browser.execute(() =>
-    [...document.querySelectorAll("[role=menu][data-state=open] [role=menuitem]")].map(
-      (item) => item.textContent ?? "",
-    ),
+    [...document.querySelectorAll("[role=menu][data-state=open] [role=menuitem]")].map((item) => {
+      // The caption without the shortcut shown beside it.
+      const copy = item.cloneNode(true) as Element;
+      copy.querySelector("[data-slot=menubar-shortcut]")?.remove();
+      return copy.textContent ?? "";
+    }),
   );
 
 /** Opens a menu of the title strip by pressing its trigger, again if a press got lost. */
@@ -105,13 +108,13 @@ describe("menu bar", () => {
     await openMenu("文件", "新建");
     await browser.$('//button[normalize-space(.)="视图"]').moveTo();
     await until(
-      async () => (await menuStates()).join() === "文件:closed,视图:open,帮助:closed",
+      async () => (await menuStates()).join() === "文件:closed,编辑:closed,视图:open,帮助:closed",
       "pointing at 视图 did not open it",
     );
     expect(await openMenuItems()).toEqual(["编辑简历", "模板"]);
     await browser.$('//button[normalize-space(.)="帮助"]').moveTo();
     await until(
-      async () => (await menuStates()).join() === "文件:closed,视图:closed,帮助:open",
+      async () => (await menuStates()).join() === "文件:closed,编辑:closed,视图:closed,帮助:open",
       "pointing at 帮助 did not open it",
     );
     await browser.keys("Escape");
@@ -125,6 +128,7 @@ describe("menu bar", () => {
     await menusGone();
     await openMenu("文件", "新建");
     const steps: [string, string][] = [
+      ["ArrowRight", "编辑"],
       ["ArrowRight", "视图"],
       ["ArrowRight", "帮助"],
       ["ArrowRight", "文件"],
