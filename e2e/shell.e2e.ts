@@ -92,7 +92,8 @@ describe("workspace", () => {
   });
 
   it("lists the ten templates in the gallery; a card returns to the editor with it", async () => {
-    await clickButton(app.browser, "模板");
+    // The left panel's Templates button may show only its icon in a narrow panel.
+    await chooseMenuItem(app.browser, "视图", "模板");
     const gallery = app.browser.$("section[aria-label=简历模板]");
     await gallery.waitForDisplayed();
     const cards = await app.browser.execute(() =>
