@@ -37,8 +37,11 @@ describe("workspace", () => {
     expect(state.document.name).toMatch(/墨/);
     expect(await templateShown()).toBe("双栏经典");
     expect(await footerPath()).toBe("未保存到文件");
-    // The preview shows the sample itself.
-    expect(await text(app.browser, ".resume-editor-preview")).toContain(state.document.name);
+    // The preview shows the sample itself (once its deferred copy and the fitted name are drawn).
+    await app.browser.waitUntil(
+      async () => (await text(app.browser, ".resume-editor-preview")).includes(state.document.name),
+      { timeout: 15_000, timeoutMsg: "the preview never showed the sample's name" },
+    );
     expect(await text(app.browser, "header")).toMatch(/^Vitaloom文件编辑视图帮助/);
   });
 
