@@ -358,6 +358,12 @@ describe("small windows", () => {
     // [640, 480, "zh"],
     // [640, 480, "en"],
   ] as const)("%i × %i (%s): nothing overlaps or is cut short", async (width, height, lang) => {
+    // Notifications of earlier cases float over the layout until they leave.
+    await until(
+      async () => (await browser.$$("[data-toast-id]").length) === 0,
+      "a notification stayed on screen",
+      15_000,
+    );
     await switchLanguage(lang);
     await resizeWindow(app, width, height);
     expect(await layoutProblems(browser)).toEqual({ overlaps: [], truncated: [], outside: [] });
