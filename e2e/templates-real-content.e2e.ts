@@ -6,6 +6,7 @@ import type { Lang, ResumeData } from "../web/document";
 import type { RunningApp } from "./harness";
 import { callHook, doc, entry, jobs, renderResume, startRenderApp } from "./render-support";
 import { clickButton, waitForShell } from "./shell-support";
+import type { TemplateId } from "../web/render/template-catalogue";
 
 // All ten templates with documents written to be hard: long surnames in three scripts, a
 // four-word name, a 100-character e-mail address and a long URL without break
@@ -21,18 +22,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await app?.stop();
 });
-
-type TemplateId =
-  | "headerBand"
-  | "executiveSplit"
-  | "timelineDeck"
-  | "twoColumn"
-  | "studioPanel"
-  | "minimalLedger"
-  | "profileMosaic"
-  | "swissStatement"
-  | "swissRail"
-  | "swissModular";
 
 /** Page-1 header parts of each template: name, job title, contact block, portrait. */
 const parts: Record<
