@@ -315,3 +315,20 @@ export function jsonErrorPlace(
         .replace("{column}", String(position.column))
     : "";
 }
+
+/** Texts of a page that had to be loaded again after its process died. */
+export interface RecoveryTexts {
+  pageRestored: string;
+  pageReloaded: string;
+}
+
+export const recoveryTexts: Readonly<Record<Lang, Readonly<RecoveryTexts>>> = {
+  zh: {
+    pageRestored: "页面意外停止，已重新载入，你的简历已恢复",
+    pageReloaded: "页面意外停止，已重新载入",
+  },
+  en: {
+    pageRestored: "The page stopped unexpectedly and was reloaded. Your résumé was restored.",
+    pageReloaded: "The page stopped unexpectedly and was reloaded.",
+  },
+};
