@@ -8,9 +8,9 @@ import { afterEach, describe, expect, it } from "vitest";
 import { normalizeResume } from "../web/document/normalize";
 import type { ResumeData } from "../web/document/resume-model";
 import { serializeResume } from "../web/document/serialize";
-import { startApp, type Browser, type RunningApp } from "./harness";
+import { hostInvoke, startApp, type Browser, type RunningApp } from "./harness";
 import { pdfText, squeezeSpace } from "./pdf-text";
-import { choose, shellState, waitForShell } from "./shell-support";
+import { choose, clickButton, shellState, waitForShell } from "./shell-support";
 
 const jsonArea = 'textarea[aria-label="简历 JSON"]';
 
@@ -148,4 +148,34 @@ describe("losing the page's web process", () => {
     expect(readFileSync(saved, "utf8")).toBe(edited);
     expect(appPid(app!)).toBe(pid);
   }, 240_000);
+});
+
+describe("a document past the limits", () => {
+  it("is refused by Paste JSON with its reason, and the editor keeps its text", async () => {
+    const browser = await start();
+    const before = await liveFileForm(browser);
+    const editorText = () =>
+      browser.execute(
+        (css: string) => (document.querySelector(css) as HTMLTextAreaElement).value,
+        jsonArea,
+      );
+    const textBefore = await editorText();
+    const tooMany = JSON.stringify({
+      name: "Many",
+      mainSections: [
+        { title: "Work", entries: Array.from({ length: 1001 }, () => ({ title: "Job" })) },
+      ],
+    });
+    await hostInvoke(browser, "clipboard.write_text", { text: tooMany });
+    await clickButton(browser, "粘贴 JSON");
+    await browser.waitUntil(
+      async () =>
+        (await browser.execute(
+          () => document.querySelector('p[role="alert"]')?.textContent ?? "",
+        )) === "条目过多（最多 1,000 条），未载入",
+      { timeout: 20_000, timeoutMsg: "no reason shown" },
+    );
+    expect(await editorText()).toBe(textBefore);
+    expect(await liveFileForm(browser)).toBe(before);
+  }, 120_000);
 });

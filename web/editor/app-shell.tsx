@@ -2,6 +2,7 @@ import { ArrowLeft, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ResumeData } from "../document";
 import type { Draft } from "../document/draft";
+import { resumeLimits } from "../document/limits";
 import { editingTexts, recoveryTexts, workspaceTexts, type Lang } from "../document/texts";
 import { isHost, loadHostWindow } from "../host/bridge";
 import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
@@ -189,8 +190,15 @@ export function AppShell() {
     [editDocument],
   );
   const onAvatarChange = useCallback(
-    (dataUrl: string) => editDocument((current) => ({ ...current, avatarUrl: dataUrl })),
-    [editDocument],
+    (dataUrl: string) => {
+      // A picture past the limit would stall every page that shows it: the old one stays.
+      if (dataUrl.length > resumeLimits.portraitChars) {
+        toast({ title: ui.limits.portrait });
+        return;
+      }
+      editDocument((current) => ({ ...current, avatarUrl: dataUrl }));
+    },
+    [editDocument, toast, ui],
   );
   const onGallerySelect = useCallback(
     (id: TemplateId) => {
