@@ -67,6 +67,9 @@ describe("document history", () => {
     { text: "hello", gap: 100, undone: [""] },
     { text: "hello world", gap: 100, undone: ["hello ", ""] },
     { text: "one, two three", gap: 100, undone: ["one, two ", "one, ", ""] },
+    // spaces and marks before the first word lead into it
+    { text: " alpha beta", gap: 100, undone: [" alpha ", ""] },
+    { text: "- item, next", gap: 100, undone: ["- item, ", ""] },
     { text: "abc", gap: 1500, undone: ["ab", "a", ""] },
     { text: "简历内容", gap: 100, undone: [""] },
   ])("groups typing of $text ($gap ms apart) into words", ({ text, gap, undone }) => {

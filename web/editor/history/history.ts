@@ -17,6 +17,8 @@ interface OpenStep {
   at: number;
   /** The step ended its last insertion between words (after a space or punctuation). */
   afterWord: boolean;
+  /** The step holds a word already; spaces typed before the first word lead into it. */
+  hasWord: boolean;
 }
 
 export interface History<T> {
@@ -49,6 +51,10 @@ function startsWord(text: string | undefined): boolean {
   return wordCharacter.test(Array.from(text)[0] ?? "");
 }
 
+function holdsWord(text: string | undefined): boolean {
+  return text !== undefined && wordCharacter.test(text);
+}
+
 export function createHistory<T>(present: T): History<T> {
   return { past: [], present, future: [], open: null };
 }
@@ -57,7 +63,7 @@ function joinsOpenStep(open: OpenStep | null, origin: ChangeOrigin, pauseMs: num
   if (!open || open.group !== origin.group) return false;
   if (origin.at - open.at > pauseMs || origin.at < open.at) return false;
   // "hello world": the space still belongs to "hello ", "w" begins the next step.
-  return !(open.afterWord && startsWord(origin.inserted));
+  return !(open.hasWord && open.afterWord && startsWord(origin.inserted));
 }
 
 /**
@@ -70,12 +76,16 @@ export function record<T>(
   origin?: ChangeOrigin,
   options: HistoryOptions = historyOptions,
 ): History<T> {
+  const joins = origin !== undefined && joinsOpenStep(history.open, origin, options.pauseMs);
   const open: OpenStep | null = origin
-    ? { group: origin.group, at: origin.at, afterWord: endsBetweenWords(origin.inserted) }
+    ? {
+        group: origin.group,
+        at: origin.at,
+        afterWord: endsBetweenWords(origin.inserted),
+        hasWord: (joins && history.open!.hasWord) || holdsWord(origin.inserted),
+      }
     : null;
-  if (origin && joinsOpenStep(history.open, origin, options.pauseMs)) {
-    return { past: history.past, present: next, future: [], open };
-  }
+  if (joins) return { past: history.past, present: next, future: [], open };
   const past = [...history.past, history.present];
   if (past.length > options.limit) past.splice(0, past.length - options.limit);
   return { past, present: next, future: [], open };

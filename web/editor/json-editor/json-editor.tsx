@@ -1,8 +1,17 @@
 import { ClipboardPaste, Copy, WrapText } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type UIEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type UIEvent,
+} from "react";
 import type { WorkspaceTexts } from "../../document/texts";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
+import { caretAfterChange } from "./caret";
 import { highlightJsonLines } from "./highlight";
 import { readStoredWordWrap, storeWordWrap } from "./json-source";
 
@@ -69,6 +78,21 @@ export function JsonEditor({
   const textRef = useRef<HTMLTextAreaElement>(null);
   const highlightRef = useRef<HTMLPreElement>(null);
   const chunks = useMemo(() => highlightedChunks(jsonSource), [jsonSource]);
+
+  // A text that did not come from typing here (an undo, a redo, a form edit) would leave the
+  // caret at the end: put it back after the change, where the person was working.
+  const shownText = useRef(jsonSource);
+  const typedText = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    const before = shownText.current;
+    const typed = typedText.current === jsonSource;
+    shownText.current = jsonSource;
+    typedText.current = null;
+    const area = textRef.current;
+    if (typed || !area || before === jsonSource || area.value !== jsonSource) return;
+    const caret = caretAfterChange(before, jsonSource);
+    area.setSelectionRange(caret, caret);
+  }, [jsonSource]);
 
   const followScroll = useCallback((text: HTMLTextAreaElement | null) => {
     const highlight = highlightRef.current;
@@ -144,7 +168,10 @@ export function JsonEditor({
         <textarea
           ref={textRef}
           value={jsonSource}
-          onChange={(event) => onJsonChange(event.target.value)}
+          onChange={(event) => {
+            typedText.current = event.target.value;
+            onJsonChange(event.target.value);
+          }}
           onScroll={(event: UIEvent<HTMLTextAreaElement>) => followScroll(event.currentTarget)}
           spellCheck={false}
           autoCapitalize="off"
