@@ -60,8 +60,10 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
+  // A loaded machine can take several seconds to load the page.
   await browser.waitUntil(
     async () => (await browser.execute(() => document.readyState)) === "complete",
+    { timeout: 30_000 },
   );
 
   return {

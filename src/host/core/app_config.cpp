@@ -13,10 +13,16 @@ LaunchOptions parse_launch_options(int argc, const char* const* argv) {
       options.automation = true;
     } else if (argument.starts_with(dialog_flag)) {
       options.dialog_script = argument.substr(dialog_flag.size());
+    } else if (argument == "--static-page") {
+      options.static_page = true;
     }
   }
-  // Answering dialogs from a file is a test facility: never outside automation.
-  if (!options.automation) options.dialog_script = {};
+  // Answering dialogs from a file and the benchmark's static page are test facilities:
+  // never outside automation.
+  if (!options.automation) {
+    options.dialog_script = {};
+    options.static_page = false;
+  }
   return options;
 }
 

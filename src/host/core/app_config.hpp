@@ -43,6 +43,7 @@ struct AppConfig {
 struct LaunchOptions {
   bool automation = false;         // passed by the WebDriver server
   std::string_view dialog_script;  // honoured only with automation, see README
+  bool static_page = false;        // benchmark baseline, honoured only with automation
 };
 
 LaunchOptions parse_launch_options(int argc, const char* const* argv);

@@ -23,6 +23,8 @@ class WebView {
   [[nodiscard]] WebKitWebView* view() const { return view_; }
 
   void load_entry();
+  // A minimal static page instead of the application: the start-up benchmark's baseline.
+  void load_static_page();
 
   // Delivers a host event to the page's listeners.
   void emit(const std::string& event, const Json& payload);
