@@ -4,7 +4,7 @@ import { errorLine, formEditorTexts, languages, workspaceTexts } from "./texts";
 describe("text tables", () => {
   it.each([
     ["workspace", workspaceTexts, 32],
-    ["form editor", formEditorTexts, 19],
+    ["form editor", formEditorTexts, 35],
   ] as const)(
     "the %s table has the same %i non-empty keys in both languages",
     (_, table, count) => {

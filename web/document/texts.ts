@@ -140,6 +140,22 @@ export interface FormEditorTexts {
   description: string;
   collapse: string;
   expand: string;
+  personalDetails: string;
+  name: string;
+  headline: string;
+  gender: string;
+  photo: string;
+  photoSet: string;
+  noPhoto: string;
+  removePhoto: string;
+  moveUp: string;
+  moveDown: string;
+  dragToReorder: string;
+  reorderHint: string;
+  chooseIcon: string;
+  searchIcons: string;
+  loadingIcons: string;
+  noIconsFound: string;
 }
 
 export const formEditorTexts: Readonly<Record<Lang, Readonly<FormEditorTexts>>> = {
@@ -163,6 +179,22 @@ export const formEditorTexts: Readonly<Record<Lang, Readonly<FormEditorTexts>>> 
     description: "描述（每行一条）",
     collapse: "折叠",
     expand: "展开",
+    personalDetails: "基本信息",
+    name: "姓名",
+    headline: "职位头衔",
+    gender: "性别",
+    photo: "照片",
+    photoSet: "已设置照片",
+    noPhoto: "未设置照片",
+    removePhoto: "移除照片",
+    moveUp: "上移",
+    moveDown: "下移",
+    dragToReorder: "拖动排序",
+    reorderHint: "拖动，或按 ↑ / ↓ 键移动",
+    chooseIcon: "选择图标",
+    searchIcons: "搜索图标名称",
+    loadingIcons: "正在加载图标…",
+    noIconsFound: "没有匹配的图标",
   },
   en: {
     leftSections: "Left Sections",
@@ -184,6 +216,22 @@ export const formEditorTexts: Readonly<Record<Lang, Readonly<FormEditorTexts>>> 
     description: "Description (one line per item)",
     collapse: "Collapse",
     expand: "Expand",
+    personalDetails: "Personal Details",
+    name: "Name",
+    headline: "Job Title",
+    gender: "Gender",
+    photo: "Photo",
+    photoSet: "A photo is set",
+    noPhoto: "No photo",
+    removePhoto: "Remove Photo",
+    moveUp: "Move Up",
+    moveDown: "Move Down",
+    dragToReorder: "Drag to reorder",
+    reorderHint: "Drag, or press ↑ / ↓ to move",
+    chooseIcon: "Choose Icon",
+    searchIcons: "Search icon names",
+    loadingIcons: "Loading icons…",
+    noIconsFound: "No matching icons",
   },
 };
 

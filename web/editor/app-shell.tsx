@@ -10,6 +10,7 @@ import { useUpdateCheck } from "./footer/use-update-check";
 import { ManualEditDialog } from "./form-editor/manual-edit-dialog";
 import { clipboardActions } from "./json-editor/clipboard-actions";
 import { JsonEditor, useJsonWordWrap } from "./json-editor/json-editor";
+import { JsonResumeDialog } from "./json-resume/json-resume-dialog";
 import { EditorControls, type SaveStatus } from "./left-panel/editor-controls";
 import { AboutDialog } from "./menu/about-dialog";
 import { MenuBar } from "./menu/menu-bar";
@@ -44,6 +45,7 @@ export function AppShell() {
   const [jsonWordWrap, onToggleWordWrap] = useJsonWordWrap();
   const [manualEditOpen, setManualEditOpen] = useState(false);
   const [aboutOpen, setAboutOpen] = useState(false);
+  const [jsonResumeOpen, setJsonResumeOpen] = useState(false);
   const [currentFilePath, setCurrentFilePath] = useState<string | null>(null);
   const [isSaving, setIsSaving] = useState(false);
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("idle");
@@ -183,6 +185,7 @@ export function AppShell() {
         onNewResume={files.newResume}
         onOpenResume={files.openResumeFile}
         onSaveResume={files.saveResumeFile}
+        onSaveJsonResume={() => setJsonResumeOpen(true)}
         onExitApp={files.exitApp}
         onShowEditor={() => setActiveView("editor")}
         onShowTemplates={() => setActiveView("templates")}
@@ -257,6 +260,13 @@ export function AppShell() {
         lang={lang}
       />
       <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
+      <JsonResumeDialog
+        open={jsonResumeOpen}
+        onOpenChange={setJsonResumeOpen}
+        document={document}
+        lang={lang}
+        onConfirm={files.saveJsonResume}
+      />
     </main>
   );
 }

@@ -4,6 +4,7 @@ import { workspaceTexts, type Lang } from "../document/texts";
 import type { HostWindow } from "../host/bridge";
 import {
   createFileWorkflow,
+  jsonResumeFilters,
   parseResumeFile,
   resumeJsonFilters,
   type FileHost,
@@ -305,6 +306,74 @@ describe("openResumeFile", () => {
     await done;
     expect(calls).toEqual([]);
     expect(state.replaced).toEqual([]);
+  });
+});
+
+describe("JSON Resume files", () => {
+  it("converts a JSON Resume file on Open and keeps Save from overwriting it", async () => {
+    const { workflow, state, answer } = setup("en");
+    state.currentFilePath = "/docs/old.json";
+    const done = workflow.openResumeFile();
+    await answer("dialog.open", "/docs/resume.json");
+    await answer(
+      "read_resume_file",
+      JSON.stringify({ basics: { name: "Ada", label: "Analyst" }, work: [{ position: "Lead" }] }),
+    );
+    await done;
+    expect(state.document).toMatchObject({
+      // The live template stays: the file has none of ours.
+      template: "timelineDeck",
+      name: "Ada",
+      title: "Analyst",
+      mainSections: [{ title: "Work Experience", entries: [{ title: "Lead" }] }],
+    });
+    expect(state.currentFilePath).toBeNull();
+    expect(state.toasts).toEqual([
+      {
+        title: "Converted from JSON Resume",
+        description: expect.stringContaining("/docs/resume.json") as string,
+        durationMs: 8000,
+      },
+    ]);
+    expect(state.toasts[0].description).toMatch(/Vitaloom's format/);
+  });
+
+  it("opens a file with `basics` and one of our keys as ours", async () => {
+    const { workflow, state, answer } = setup("en");
+    const done = workflow.openResumeFile();
+    await answer("dialog.open", "/docs/cv.json");
+    await answer("read_resume_file", JSON.stringify({ basics: {}, name: "Grace" }));
+    await done;
+    expect(state.document.name).toBe("Grace");
+    expect(state.currentFilePath).toBe("/docs/cv.json");
+  });
+
+  it("writes the JSON Resume form to a new file and keeps the current path", async () => {
+    const { workflow, state, answer } = setup("zh");
+    state.currentFilePath = "/docs/cv.json";
+    const done = workflow.saveJsonResume();
+    const dialog = await answer("dialog.save", "/docs/resume.json");
+    expect(dialog).toEqual({ defaultPath: "resume.json", filters: jsonResumeFilters });
+    const write = await answer("write_resume_file", null);
+    await done;
+    expect(write.path).toBe("/docs/resume.json");
+    expect(JSON.parse(String(write.contents))).toMatchObject({ basics: { name: "Ada" } });
+    expect(String(write.contents).endsWith("}\n")).toBe(true);
+    expect(state.currentFilePath).toBe("/docs/cv.json");
+    expect(state.toasts).toEqual([
+      { title: "JSON Resume 保存成功", description: "/docs/resume.json", durationMs: 3500 },
+    ]);
+  });
+
+  it("a failed JSON Resume write shows the save failure", async () => {
+    const { workflow, state, answer } = setup("en");
+    const done = workflow.saveJsonResume();
+    await answer("dialog.save", "/ro/resume.json");
+    await answer("write_resume_file", "Permission denied", true);
+    await done;
+    expect(state.saveStatus).toBe("error");
+    expect(state.saveError).toBe("Local save failed");
+    expect(state.toasts).toEqual([]);
   });
 });
 

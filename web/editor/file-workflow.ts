@@ -1,23 +1,25 @@
 // New, Open, Save and Exit for résumé files. Pure sequences over the host bridge and the
 // shell's state setters, so the state machine can be driven with a fake host in tests.
 
-import {
-  createDefaultResume,
-  normalizeResume,
-  resumeFileName,
-  serializeResume,
-  type ResumeData,
-} from "../document";
+import { createDefaultResume, resumeFileName, serializeResume, type ResumeData } from "../document";
+import { serializeJsonResume, vitaloomToJsonResume } from "../document/json-resume-export";
+import { jsonResumeTexts } from "../document/json-resume-texts";
+import { loadResumeFileText } from "../document/resume-file";
 import type { Lang, WorkspaceTexts } from "../document/texts";
 import type { DialogFilter, FileDialogOptions, HostWindow } from "../host/bridge";
 import { normalizeTemplateId } from "../render/template-catalogue";
 import type { SaveStatus } from "./left-panel/editor-controls";
 
 export const resumeJsonFilters: DialogFilter[] = [{ name: "Resume JSON", extensions: ["json"] }];
+export const jsonResumeFilters: DialogFilter[] = [{ name: "JSON Resume", extensions: ["json"] }];
+/** The name JSON Resume tools look for. */
+export const jsonResumeFileName = "resume.json";
 
 /** How long "saved" stays on the Save button. */
 export const savedStatusMs = 3000;
 export const fileNoticeMs = 3500;
+/** Longer than other notices: it says what Save will do. */
+export const convertedNoticeMs = 8000;
 
 /** The host operations the workflow uses (the bridge in the app, a fake in tests). */
 export interface FileHost {
@@ -46,6 +48,8 @@ export interface FileWorkflow {
   newResume(): void;
   openResumeFile(): Promise<void>;
   saveResumeFile(): Promise<void>;
+  /** Writes the document as JSON Resume to a file the user picks; the current file stays. */
+  saveJsonResume(): Promise<void>;
   exitApp(): Promise<void>;
   /** Cancels the pending return of "saved" to "idle" (the shell is going away). */
   dispose(): void;
@@ -60,10 +64,9 @@ export function failureMessage(failure: unknown, fallback: string): string {
   return failure instanceof Error ? failure.message : fallback;
 }
 
-/** Parses an opened file. Editors that write a UTF-8 byte-order mark leave U+FEFF in front. */
+/** Parses an opened file of Vitaloom's own form. */
 export function parseResumeFile(text: string): ResumeData {
-  const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
-  return normalizeResume(JSON.parse(body));
+  return loadResumeFileText(text, { lang: "en", template: "twoColumn" }).document;
 }
 
 /**
@@ -108,9 +111,25 @@ export function createFileWorkflow(
         const path = await host.openFileDialog({ multiple: false, filters: resumeJsonFilters });
         if (typeof path !== "string") return;
         const text = await host.invokeCommand("read_resume_file", { path });
-        const document = parseResumeFile(String(text));
+        const opening = shell();
+        const { document, converted } = loadResumeFileText(String(text), {
+          lang: opening.lang,
+          template: normalizeTemplateId(opening.document.template),
+        });
         const current = shell();
         current.replaceDocument(document);
+        if (converted) {
+          // Save must not overwrite the JSON Resume file with the other format: it asks
+          // for a new file, as for a new document.
+          current.setCurrentFilePath(null);
+          const texts = jsonResumeTexts[current.lang];
+          current.toast({
+            title: texts.convertedTitle,
+            description: texts.convertedNote(path),
+            durationMs: convertedNoticeMs,
+          });
+          return;
+        }
         current.setCurrentFilePath(path);
         current.toast({
           title: current.ui.resumeOpenedTitle,
@@ -157,6 +176,30 @@ export function createFileWorkflow(
       } finally {
         savesRunning -= 1;
         if (savesRunning === 0) shell().setIsSaving(false);
+      }
+    },
+
+    async saveJsonResume() {
+      startOperation();
+      try {
+        const target = await host.saveFileDialog({
+          defaultPath: jsonResumeFileName,
+          filters: jsonResumeFilters,
+        });
+        if (typeof target !== "string") return;
+        const { resume } = vitaloomToJsonResume(shell().document);
+        await host.invokeCommand("write_resume_file", {
+          path: target,
+          contents: serializeJsonResume(resume),
+        });
+        const current = shell();
+        current.toast({
+          title: jsonResumeTexts[current.lang].savedTitle,
+          description: target,
+          durationMs: fileNoticeMs,
+        });
+      } catch (failure) {
+        fail(failure, (ui) => ui.localSaveFailed);
       }
     },
 

@@ -39,6 +39,7 @@ export interface FileActions {
   newResume: () => void;
   openResumeFile: () => void;
   saveResumeFile: () => void;
+  saveJsonResume: () => void;
   exitApp: () => void;
   exportPdf: () => void;
 }
@@ -68,6 +69,7 @@ export function useFileActions(shell: ShellContext): FileActions {
       newResume: () => workflow().newResume(),
       openResumeFile: () => void workflow().openResumeFile(),
       saveResumeFile: () => void workflow().saveResumeFile(),
+      saveJsonResume: () => void workflow().saveJsonResume(),
       exitApp: () => void workflow().exitApp(),
       // A failing save dialog escapes on purpose: the engine reports the unhandled rejection.
       exportPdf: () => {

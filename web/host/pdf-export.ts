@@ -51,7 +51,7 @@ function pageEnvironment(): PdfExportEnvironment {
 }
 
 /** Resolves after the frame following the next one: the layout has been laid out and painted. */
-function twoFrames(env: PdfExportEnvironment): Promise<void> {
+function twoFrames(env: Pick<PdfExportEnvironment, "requestAnimationFrame">): Promise<void> {
   return new Promise((resolve) =>
     env.requestAnimationFrame(() => env.requestAnimationFrame(() => resolve())),
   );
@@ -81,10 +81,7 @@ export async function runPdfExport(
   };
   shell.showEditor();
   try {
-    env.root.classList.add(exportModeClass);
-    await env.fontsReady();
-    await twoFrames(env);
-    await env.invokeCommand("export_resume_pdf", { path });
+    await printExportLayout(path, env);
     const { texts } = shell;
     shell.toast({
       title: texts.pdfSavedTitle,
@@ -105,6 +102,26 @@ export async function runPdfExport(
     });
   } catch (failure) {
     env.console.error("Failed to export resume PDF:", failure);
+  }
+}
+
+/**
+ * The print itself, shared by the Export PDF button and the command-line export: the export
+ * layout, fonts ready, two frames so it is laid out and painted, then the host prints the
+ * page to `path`. The layout is left in every case.
+ */
+export async function printExportLayout(
+  path: string,
+  env: Pick<
+    PdfExportEnvironment,
+    "invokeCommand" | "root" | "fontsReady" | "requestAnimationFrame"
+  > = pageEnvironment(),
+): Promise<void> {
+  try {
+    env.root.classList.add(exportModeClass);
+    await env.fontsReady();
+    await twoFrames(env);
+    await env.invokeCommand("export_resume_pdf", { path });
   } finally {
     env.root.classList.remove(exportModeClass);
   }

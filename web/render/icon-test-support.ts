@@ -2,10 +2,12 @@
 // they are current) and read them from disk instead of fetching.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { IconSetFile, IconSetId } from "./icons";
 
-const repoRoot = fileURLToPath(new URL("../..", import.meta.url));
+// From the URL's text: under jsdom the global URL is jsdom's, which node:url does not accept.
+const repoRoot = `${join(dirname(fileURLToPath(import.meta.url)), "..", "..")}/`;
 
 export function ensureIconTables(): void {
   execFileSync(process.execPath, ["scripts/generate-icons.mjs"], { cwd: repoRoot });

@@ -148,6 +148,21 @@ describe("lazy loading", () => {
     return { registry, loader, open };
   }
 
+  it("iconSetsSettled waits for every set asked for, a failing one included", async () => {
+    const { registry, open } = fakeRegistry({ fa: table({ FaCircle: "M5" }) });
+    const quiet = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    registry.resolveIcon("FaCircle");
+    registry.resolveIcon("TbX");
+    let settled = false;
+    const waiting = registry.iconSetsSettled().then(() => (settled = true));
+    await open("fa");
+    expect(settled).toBe(false);
+    await open("tb");
+    await waiting;
+    expect(settled).toBe(true);
+    quiet.mockRestore();
+  });
+
   it("fetches a set on first lookup, reports it, and lets FA5 answer before FA6", async () => {
     const { registry, loader, open } = fakeRegistry({
       fa: table({ FaCircle: "M5" }),

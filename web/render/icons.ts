@@ -144,6 +144,10 @@ export interface IconRegistry {
   onIconSetLoaded(listener: (set: IconSetId) => void): () => void;
   /** Grows by one each time a set settles; a cheap snapshot for re-rendering. */
   iconSetsVersion(): number;
+  /** Settles once every set asked for so far has loaded or failed. */
+  iconSetsSettled(): Promise<void>;
+  /** Every name of a loaded set, in table order; undefined while it is not loaded. */
+  iconNames(set: IconSetId): readonly string[] | undefined;
 }
 
 export function createIconRegistry(loader: IconSetLoader): IconRegistry {
@@ -153,6 +157,7 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
   const listeners = new Set<(set: IconSetId) => void>();
   // Only found glyphs are cached, so a name looked up before its set arrived resolves later.
   const cache = new Map<string, IconGlyph>();
+  const names = new Map<IconSetId, readonly string[]>();
   let version = 0;
 
   function settle(set: IconSetId): void {
@@ -211,6 +216,19 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
       };
     },
     iconSetsVersion: () => version,
+    iconSetsSettled: async () => {
+      await Promise.all(pending.values());
+    },
+    iconNames(set) {
+      const table = tables.get(set);
+      if (!table) return undefined;
+      let list = names.get(set);
+      if (!list) {
+        list = Object.keys(table.icons);
+        names.set(set, list);
+      }
+      return list;
+    },
   };
 }
 
@@ -244,6 +262,15 @@ export function onIconSetLoaded(listener: (set: IconSetId) => void): () => void 
 
 export function iconSetsVersion(): number {
   return registry.iconSetsVersion();
+}
+
+/** Settles once every icon set asked for so far has arrived (or failed). */
+export function iconSetsSettled(): Promise<void> {
+  return registry.iconSetsSettled();
+}
+
+export function iconNames(set: IconSetId): readonly string[] | undefined {
+  return registry.iconNames(set);
 }
 
 // ---- SVG markup, for callers outside React ----

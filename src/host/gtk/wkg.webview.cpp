@@ -70,15 +70,19 @@ void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const Resu
 
 }  // namespace
 
-WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation)
+WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
+                 bool ephemeral)
     : config_(config), dispatcher_(dispatcher) {
   // The profile (local storage and the like) lives in per-user folders named after the
   // application's identifier.
   const std::string identifier(config.identity.identifier);
   GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
   GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
-  GObjectPtr<WebKitWebsiteDataManager> data_manager = adopt(webkit_website_data_manager_new(
-      "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+  GObjectPtr<WebKitWebsiteDataManager> data_manager =
+      ephemeral ? adopt(webkit_website_data_manager_new_ephemeral())
+                : adopt(webkit_website_data_manager_new("base-data-directory", data_dir.get(),
+                                                        "base-cache-directory", cache_dir.get(),
+                                                        nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
@@ -149,8 +153,8 @@ WebView::~WebView() {
   if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
 }
 
-void WebView::load_entry() {
-  const std::string entry(config_.page.entry);
+void WebView::load_entry(const std::string& query) {
+  const std::string entry = std::string(config_.page.entry) + query;
   webkit_web_view_load_uri(view_, entry.c_str());
 }
 

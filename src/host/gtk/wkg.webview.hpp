@@ -14,7 +14,10 @@ namespace vitaloom::gtk {
 // request bridge, and keeps the view on that origin.
 class WebView {
  public:
-  WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation);
+  // An ephemeral view keeps its storage in memory: nothing of the user's profile is read
+  // or written (the command-line export).
+  WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
+          bool ephemeral = false);
   ~WebView();
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
@@ -22,7 +25,8 @@ class WebView {
   [[nodiscard]] GtkWidget* widget() const { return GTK_WIDGET(view_); }
   [[nodiscard]] WebKitWebView* view() const { return view_; }
 
-  void load_entry();
+  // Loads the entry page; `query` ("?mode=export") selects what the page does.
+  void load_entry(const std::string& query = {});
   // A minimal static page instead of the application: the start-up benchmark's baseline.
   void load_static_page();
 

@@ -1,12 +1,21 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { useState } from "react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { normalizeResume } from "../../document/normalize";
 import type { ResumeData } from "../../document/resume-model";
+import { diskIconSetLoader, ensureIconTables } from "../../render/icon-test-support";
+import { setIconSetLoader } from "../../render/icons";
 import { FormEditor } from "./form-editor";
 
 afterEach(cleanup);
+
+beforeAll(() => {
+  // jsdom lays nothing out, so it has no scrolling either.
+  Element.prototype.scrollIntoView = () => undefined;
+  ensureIconTables();
+  setIconSetLoader(diskIconSetLoader);
+}, 60_000);
 
 const start = normalizeResume({
   leftSections: [{ title: "Contact", items: [{ label: "Mail", value: "a@example.com" }] }],
@@ -96,4 +105,143 @@ describe("FormEditor controls", () => {
     expect(seen.at(-1)!.leftSections[1]).toEqual({ title: "", items: [] });
     expect(screen.getAllByLabelText("Group Title")).toHaveLength(2);
   });
+});
+
+const three = normalizeResume({
+  name: "Ada",
+  title: "Engineer",
+  gender: "F",
+  avatarUrl: "/resume/uifaces-avatar.jpg",
+  leftSections: [
+    {
+      title: "Contact",
+      items: [
+        { value: "one", icon: "FaPhone" },
+        { value: "two", icon: "FaPhone" },
+        { value: "three", icon: "FaPhone" },
+      ],
+    },
+  ],
+  mainSections: [
+    { title: "Work", entries: [{ title: "Acme" }] },
+    { title: "Study", entries: [{ title: "School" }] },
+  ],
+});
+
+describe("FormEditor header", () => {
+  it("edits name, job title and gender as typed and removes the photo", () => {
+    const { seen } = mount(three);
+    fireEvent.change(screen.getByLabelText("Name"), { target: { value: " Ada L. " } });
+    fireEvent.change(screen.getByLabelText("Job Title"), { target: { value: "CTO" } });
+    fireEvent.change(screen.getByLabelText("Gender"), { target: { value: "" } });
+    expect(seen.at(-1)).toMatchObject({ name: " Ada L. ", title: "CTO", gender: "" });
+
+    const remove = screen.getByRole("button", { name: "Remove Photo" });
+    expect(screen.getByText("A photo is set")).toBeTruthy();
+    fireEvent.click(remove);
+    expect(seen.at(-1)!.avatarUrl).toBe("");
+    expect(screen.getByText("No photo")).toBeTruthy();
+    expect((remove as HTMLButtonElement).disabled).toBe(true);
+  });
+});
+
+describe("FormEditor reordering", () => {
+  const values = (data: ResumeData) => data.leftSections[0].items.map((item) => item.value);
+  const items = () => screen.getAllByTestId("side-item");
+
+  it("moves items with the buttons, disabled at the ends, keeping the focus on the moved one", () => {
+    const { seen } = mount(three);
+    const first = within(items()[0]);
+    expect((first.getByRole("button", { name: "Move Up" }) as HTMLButtonElement).disabled).toBe(
+      true,
+    );
+    fireEvent.click(first.getByRole("button", { name: "Move Down" }));
+    expect(values(seen.at(-1)!)).toEqual(["two", "one", "three"]);
+    expect(document.activeElement).toBe(
+      within(items()[1]).getByRole("button", { name: "Move Down" }),
+    );
+
+    // At the end the button that moved it is disabled; the focus stays on the record's handle.
+    fireEvent.click(within(items()[1]).getByRole("button", { name: "Move Down" }));
+    expect(values(seen.at(-1)!)).toEqual(["two", "three", "one"]);
+    expect(document.activeElement).toBe(
+      within(items()[2]).getByRole("button", { name: "Drag to reorder" }),
+    );
+    expect(
+      (screen.getAllByDisplayValue("one")[0] as HTMLInputElement).closest("[data-record]"),
+    ).toBe(items()[2]);
+  });
+
+  it("moves a record with the arrow keys on its handle", () => {
+    const { seen } = mount(three);
+    const handles = () => screen.getAllByRole("button", { name: "Drag to reorder" });
+    // Group handles come before the handles of the records inside them.
+    const groupHandle = () =>
+      within(screen.getAllByTestId("main-group")[0]).getAllByRole("button", {
+        name: "Drag to reorder",
+      })[0];
+    fireEvent.keyDown(groupHandle(), { key: "ArrowDown" });
+    expect(seen.at(-1)!.mainSections.map((group) => group.title)).toEqual(["Study", "Work"]);
+    const moved = within(screen.getAllByTestId("main-group")[1]).getAllByRole("button", {
+      name: "Drag to reorder",
+    })[0];
+    expect(document.activeElement).toBe(moved);
+
+    fireEvent.keyDown(moved, { key: "ArrowUp", altKey: true });
+    expect(seen.at(-1)!.mainSections.map((group) => group.title)).toEqual(["Work", "Study"]);
+    const count = seen.length;
+    fireEvent.keyDown(handles()[0], { key: "ArrowUp" }); // already first
+    fireEvent.keyDown(handles()[0], { key: "ArrowDown", ctrlKey: true }); // not a move
+    expect(seen).toHaveLength(count);
+    fireEvent.keyDown(within(items()[0]).getByRole("button", { name: "Drag to reorder" }), {
+      key: "End",
+    });
+    expect(values(seen.at(-1)!)).toEqual(["two", "three", "one"]);
+  });
+});
+
+describe("FormEditor additions", () => {
+  it.each([
+    ["Add Item", 0, "side-item:0:3"],
+    ["Add Left Section", 0, "side-group:1"],
+    ["Add Entry", 0, "main-entry:0:1"],
+    ["Add Main Section", 0, "main-group:2"],
+  ])("%s focuses the first field of the new record", (button, which, record) => {
+    mount(three);
+    fireEvent.click(screen.getAllByRole("button", { name: button })[which]);
+    const box = document.querySelector(`[data-record="${record}"]`)!;
+    expect(box).not.toBeNull();
+    expect(document.activeElement).toBe(box.querySelector("input"));
+  });
+
+  it("opens a collapsed half when a group is added to it", () => {
+    mount(three);
+    fireEvent.click(screen.getAllByRole("button", { name: "Collapse" })[0]);
+    expect(screen.queryAllByTestId("side-group")).toHaveLength(0);
+    fireEvent.click(screen.getByRole("button", { name: "Add Left Section" }));
+    expect(screen.getAllByTestId("side-group")).toHaveLength(2);
+  });
+});
+
+describe("FormEditor icon picker", () => {
+  it("searches the icon sets by name and writes the picked name into the item", async () => {
+    const { seen } = mount(three);
+    fireEvent.click(within(items()[1]).getByRole("button", { name: "Choose Icon" }));
+    const search = await screen.findByLabelText("Search icon names");
+    fireEvent.change(search, { target: { value: "envelope open" } });
+    const pick = await waitFor(() => screen.getByRole("button", { name: "FaEnvelopeOpen" }), {
+      timeout: 20_000,
+    });
+    expect(pick.querySelector("svg")).not.toBeNull();
+    fireEvent.click(pick);
+    expect(seen.at(-1)!.leftSections[0].items[1].icon).toBe("FaEnvelopeOpen");
+    expect(screen.queryByLabelText("Search icon names")).toBeNull();
+    expect((within(items()[1]).getByLabelText("Icon Name") as HTMLInputElement).value).toBe(
+      "FaEnvelopeOpen",
+    );
+  }, 60_000);
+
+  function items() {
+    return screen.getAllByTestId("side-item");
+  }
 });

@@ -11,7 +11,13 @@ import {
   descriptionText,
   removeLeftSection,
   removeMainEntry,
+  moveLeftSection,
+  moveMainEntry,
+  moveMainSection,
+  moveSideItem,
+  removePhoto,
   removeSideItem,
+  setHeaderField,
   setLeftSectionTitle,
   setMainEntryDescription,
   setMainEntryField,
@@ -96,6 +102,39 @@ describe("form editor updates", () => {
       "Skills",
     ]);
     expect(removeMainEntry(resume, 0, 0).mainSections[0].entries).toEqual([]);
+  });
+
+  it("moves records within their list, carrying every record over unchanged", () => {
+    const resume = normalizeResume({
+      leftSections: [{ title: "A", items: [{ value: "1" }, { value: "2" }, { value: "3" }] }],
+      mainSections: [
+        { title: "W", entries: [{ title: "x" }, { title: "y" }] },
+        { title: "S", entries: [{ title: "z" }] },
+      ],
+    });
+    const items = moveSideItem(resume, 0, 2, 0).leftSections[0].items;
+    expect(items.map((item) => item.value)).toEqual(["3", "1", "2"]);
+    expect(items[1]).toBe(resume.leftSections[0].items[0]);
+    expect(moveMainSection(resume, 0, 1).mainSections.map((g) => g.title)).toEqual(["S", "W"]);
+    const entries = moveMainEntry(resume, 0, 0, 1);
+    expect(entries.mainSections[0].entries.map((e) => e.title)).toEqual(["y", "x"]);
+    expect(entries.mainSections[1]).toBe(resume.mainSections[1]);
+    expect(moveLeftSection(resume, 0, 0).leftSections).toEqual(resume.leftSections);
+  });
+
+  it("writes header fields as typed and removes the photo as an empty avatarUrl", () => {
+    const resume = setHeaderField(setHeaderField(loaded(), "title", " Lead "), "gender", "");
+    expect(resume).toMatchObject({ name: "Ada", title: " Lead ", gender: "" });
+    const saved = JSON.parse(serializeResume(removePhoto(resume))) as ResumeData;
+    expect(Object.keys(saved).slice(0, 6)).toEqual([
+      "template",
+      "theme",
+      "avatarUrl",
+      "name",
+      "gender",
+      "title",
+    ]);
+    expect(saved.avatarUrl).toBe("");
   });
 
   it("stores description lines split, trimmed and without empty ones", () => {

@@ -11,9 +11,11 @@ import type {
   SideItem,
 } from "../../document/resume-model";
 import { trimWhiteSpace } from "../../document/white-space";
+import { moveAt } from "./reorder";
 
 export type ItemField = "label" | "value" | "icon";
 export type EntryTextField = "title" | "subtitle" | "startDate" | "endDate" | "date";
+export type HeaderField = "name" | "title" | "gender";
 
 function replaceAt<T>(list: readonly T[], index: number, change: (value: T) => T): T[] {
   return list.map((value, at) => (at === index ? change(value) : value));
@@ -48,6 +50,38 @@ function withEntry(
   return withMainSection(data, section, (group) => ({
     ...group,
     entries: replaceAt(group.entries, entry, change),
+  }));
+}
+
+/** Sets the person's name, headline or gender as typed (never trimmed). */
+export function setHeaderField(data: ResumeData, field: HeaderField, text: string): ResumeData {
+  return { ...data, [field]: text };
+}
+
+/** No portrait: the templates show their own placeholder for an empty `avatarUrl`. */
+export function removePhoto(data: ResumeData): ResumeData {
+  return { ...data, avatarUrl: "" };
+}
+
+export function moveLeftSection(data: ResumeData, from: number, to: number): ResumeData {
+  return { ...data, leftSections: moveAt(data.leftSections, from, to) };
+}
+
+export function moveSideItem(data: ResumeData, section: number, from: number, to: number) {
+  return withLeftSection(data, section, (group) => ({
+    ...group,
+    items: moveAt(group.items, from, to),
+  }));
+}
+
+export function moveMainSection(data: ResumeData, from: number, to: number): ResumeData {
+  return { ...data, mainSections: moveAt(data.mainSections, from, to) };
+}
+
+export function moveMainEntry(data: ResumeData, section: number, from: number, to: number) {
+  return withMainSection(data, section, (group) => ({
+    ...group,
+    entries: moveAt(group.entries, from, to),
   }));
 }
 

@@ -1,4 +1,5 @@
 import {
+  FileJson,
   FilePlusCorner,
   FolderOpen,
   Info,
@@ -24,6 +25,7 @@ export interface MenuBarProps {
   onNewResume: () => void;
   onOpenResume: () => void;
   onSaveResume: () => void;
+  onSaveJsonResume: () => void;
   onExitApp: () => void;
   onShowEditor: () => void;
   onShowTemplates: () => void;
@@ -58,6 +60,10 @@ export function MenuBar(props: MenuBarProps) {
             <MenubarItem onSelect={props.onSaveResume}>
               <Save />
               保存
+            </MenubarItem>
+            <MenubarItem onSelect={props.onSaveJsonResume}>
+              <FileJson />
+              Save as JSON Resume…
             </MenubarItem>
             <MenubarSeparator />
             <MenubarItem onSelect={props.onExitApp}>

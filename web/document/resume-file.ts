@@ -1,0 +1,30 @@
+// Reading a file's text into a document: Vitaloom's own form, or a JSON Resume file, which
+// is converted. Shared by Open and the command-line export.
+
+import type { TemplateId } from "../render/template-catalogue";
+import { isJsonResume, jsonResumeToVitaloom } from "./json-resume-import";
+import { normalizeResume } from "./normalize";
+import type { ResumeData } from "./resume-model";
+import type { Lang } from "./texts";
+
+export interface LoadedResumeFile {
+  document: ResumeData;
+  /** True when the file was a JSON Resume and the document is its conversion. */
+  converted: boolean;
+}
+
+/**
+ * Parses a file's text. Editors that write a UTF-8 byte-order mark leave U+FEFF in front.
+ * `lang` gives a converted file's section captions, `template` its page template.
+ */
+export function loadResumeFileText(
+  text: string,
+  options: { lang: Lang; template: TemplateId },
+): LoadedResumeFile {
+  const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
+  const value: unknown = JSON.parse(body);
+  if (isJsonResume(value)) {
+    return { document: jsonResumeToVitaloom(value, options), converted: true };
+  }
+  return { document: normalizeResume(value), converted: false };
+}
