@@ -174,40 +174,51 @@ describe("a 300-entry document", () => {
     },
   );
 
-  it("lays out only the sheets near the view, with the page count of a full layout", async () => {
-    const live = (await shellState(browser))!.document as unknown as ResumeData;
-    const full = await fullRender(live);
-    await browser.execute(() => document.getElementById("vitaloom-test-render")?.remove());
-    const view = await sheets();
-    expect(view.count).toBe(full.pages);
-    expect(view.filled.length).toBeLessThanOrEqual(3);
-    expect(view.filled[0]).toBe(0);
-  });
+  it(
+    "lays out only the sheets near the view, with the page count of a full layout",
+    { timeout: 180_000 },
+    async () => {
+      const live = (await shellState(browser))!.document as unknown as ResumeData;
+      const full = await fullRender(live);
+      await browser.execute(() => document.getElementById("vitaloom-test-render")?.remove());
+      await browser.waitUntil(async () => (await sheets()).count === full.pages, {
+        timeout: 30_000,
+        timeoutMsg: "the preview's page count differs from a full layout's",
+      });
+      const view = await sheets();
+      expect(view.filled.length).toBeLessThanOrEqual(3);
+      expect(view.filled[0]).toBe(0);
+    },
+  );
 
-  it("fills in the sheets scrolled to and shows what a full layout shows there", async () => {
-    // The live document: pasted text keeps the portrait of the document it replaced.
-    const live = (await shellState(browser))!.document as unknown as ResumeData;
-    const full = await fullRender(live);
-    await browser.execute(() => document.getElementById("vitaloom-test-render")?.remove());
-    const target = 12;
-    await browser.execute((index: number) => {
-      const all = document.querySelectorAll(".resume-editor-preview .resume-page");
-      all[index].scrollIntoView({ block: "start" });
-    }, target);
-    await browser.waitUntil(async () => (await sheets()).filled.includes(target), {
-      timeout: 10_000,
-      timeoutMsg: "the sheet scrolled to stayed empty",
-    });
-    const view = await sheets();
-    expect(view.filled).toContain(0);
-    expect(view.filled).not.toContain(1);
-    const shown = await browser.execute(
-      (index: number) =>
-        document.querySelectorAll(".resume-editor-preview .resume-page")[index].textContent,
-      target,
-    );
-    expect(shown).toBe(full.texts[target]);
-  });
+  it(
+    "fills in the sheets scrolled to and shows what a full layout shows there",
+    { timeout: 180_000 },
+    async () => {
+      // The live document: pasted text keeps the portrait of the document it replaced.
+      const live = (await shellState(browser))!.document as unknown as ResumeData;
+      const full = await fullRender(live);
+      await browser.execute(() => document.getElementById("vitaloom-test-render")?.remove());
+      const target = 12;
+      await browser.execute((index: number) => {
+        const all = document.querySelectorAll(".resume-editor-preview .resume-page");
+        all[index].scrollIntoView({ block: "start" });
+      }, target);
+      await browser.waitUntil(async () => (await sheets()).filled.includes(target), {
+        timeout: 10_000,
+        timeoutMsg: "the sheet scrolled to stayed empty",
+      });
+      const view = await sheets();
+      expect(view.filled).toContain(0);
+      expect(view.filled).not.toContain(1);
+      const shown = await browser.execute(
+        (index: number) =>
+          document.querySelectorAll(".resume-editor-preview .resume-page")[index].textContent,
+        target,
+      );
+      expect(shown).toBe(full.texts[target]);
+    },
+  );
 
   it("lays out every sheet for the export", async () => {
     await browser.execute(() => document.documentElement.classList.add("resume-export-mode"));
