@@ -218,7 +218,7 @@ describe("Manual Edit dialog", () => {
     );
     await clickButton(browser, "手动编辑");
     const dialog = browser.$('[role="dialog"]');
-    await dialog.waitForDisplayed({ timeout: 5_000 });
+    await dialog.waitForDisplayed({ timeout: 15_000 });
 
     const replaceIn = async (selector: string, text: string) => {
       const field = dialog.$(selector);

@@ -256,7 +256,7 @@ describe("icon picker", () => {
     ).toBe(glyph);
   });
 
-  it("picks the first match with Enter, and says when nothing matches", async () => {
+  it("picks the first match with Enter, walks the glyphs by keys, says when nothing matches", async () => {
     await inRecord("side-item:1:0", 'button[aria-label="选择图标"]').click();
     const picker = browser.$('[data-testid="icon-picker"]');
     await picker.waitForDisplayed({ timeout: 5_000 });
@@ -271,6 +271,18 @@ describe("icon picker", () => {
     );
     await replaceText(picker.$("input"), "abacus");
     await picker.$('button[aria-label="TbAbacus"]').waitForDisplayed({ timeout: 20_000 });
+    // The arrow keys walk the glyphs, whose name shows under them; ArrowUp leaves the top row.
+    await browser.keys("ArrowDown");
+    expect(await activeRecordAndLabel()).toMatchObject({ label: "TbAbacus" });
+    await until(
+      async () =>
+        (await browser.execute(
+          () => document.querySelector('[data-testid="icon-name-shown"]')?.textContent,
+        )) === "TbAbacus",
+      "the focused glyph's name is not shown",
+    );
+    await browser.keys("ArrowUp");
+    expect(await activeRecordAndLabel()).toMatchObject({ label: "搜索图标名称" });
     await browser.keys("Enter");
     await picker.waitForExist({ reverse: true, timeout: 5_000 });
     await until(

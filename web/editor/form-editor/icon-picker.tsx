@@ -1,5 +1,12 @@
 import { Search } from "lucide-react";
-import { useDeferredValue, useEffect, useMemo, useState, useSyncExternalStore } from "react";
+import {
+  useDeferredValue,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+} from "react";
 import type { FormEditorTexts } from "../../document/texts";
 import { ResumeIcon } from "../../render/icon";
 import {
@@ -14,10 +21,11 @@ import { cn } from "../ui/cn";
 import { Input } from "../ui/input";
 import { Popover, PopoverContent, PopoverTrigger } from "../ui/popover";
 import { control, IconButton } from "./fields";
-import { searchIcons, type IconNames } from "./icon-search";
+import { gridMove, searchIcons, type IconNames } from "./icon-search";
 
 // Enough to find an icon by a word or two without drawing thousands of glyphs.
 const SHOWN = 96;
+const COLUMNS = 8;
 
 /** The names of the sets loaded so far, in search order; follows the tables as they arrive. */
 function useLoadedIconNames(): { tables: IconNames[]; complete: boolean } {
@@ -41,20 +49,37 @@ function IconResults({
   query,
   texts,
   onPick,
+  onLeaveUp,
 }: {
   query: string;
   texts: FormEditorTexts;
   onPick: (name: string) => void;
+  onLeaveUp: () => void;
 }) {
   const { tables, complete } = useLoadedIconNames();
   const deferred = useDeferredValue(query);
   const found = useMemo(() => searchIcons(deferred, tables, SHOWN), [deferred, tables]);
+  // The name of the glyph under the pointer or the focus, so a glyph can be told by name.
+  const [shown, setShown] = useState<string | null>(null);
+  const note = !complete ? texts.loadingIcons : found.length === 0 ? texts.noIconsFound : null;
   return (
     <>
       <div
         role="group"
         aria-label={texts.chooseIcon}
         className="grid max-h-64 grid-cols-8 gap-1 overflow-y-auto"
+        onKeyDown={(event) => {
+          const buttons = [
+            ...event.currentTarget.querySelectorAll<HTMLElement>("[data-icon-name]"),
+          ];
+          const at = buttons.indexOf(event.target as HTMLElement);
+          if (at < 0) return;
+          const to = gridMove(event.key, at, buttons.length, COLUMNS);
+          if (to === undefined) return;
+          event.preventDefault();
+          if (to === null) onLeaveUp();
+          else buttons[to].focus();
+        }}
       >
         {found.map(({ name }) => (
           <button
@@ -65,16 +90,22 @@ function IconResults({
             data-icon-name={name}
             className="flex size-8 items-center justify-center rounded-[6px] text-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
             onClick={() => onPick(name)}
+            onPointerEnter={() => setShown(name)}
+            onFocus={() => setShown(name)}
           >
             <ResumeIcon name={name} size={18} />
           </button>
         ))}
       </div>
-      {!complete || found.length === 0 ? (
+      {note !== null ? (
         <p role="status" className="text-xs text-muted-foreground">
-          {!complete ? texts.loadingIcons : texts.noIconsFound}
+          {note}
         </p>
-      ) : null}
+      ) : (
+        <p className="h-4 truncate text-xs text-muted-foreground" data-testid="icon-name-shown">
+          {shown !== null && found.some((match) => match.name === shown) ? shown : ""}
+        </p>
+      )}
     </>
   );
 }
@@ -95,6 +126,7 @@ export function IconPicker({
 }) {
   const [open, setOpen] = useState(false);
   const [query, setQuery] = useState("");
+  const search = useRef<HTMLInputElement>(null);
   useSyncExternalStore(onIconSetLoaded, iconSetsVersion, iconSetsVersion);
   const shows = resolveIcon(value) !== undefined;
 
@@ -117,6 +149,7 @@ export function IconPicker({
         data-testid="icon-picker"
       >
         <Input
+          ref={search}
           autoFocus
           aria-label={texts.searchIcons}
           placeholder={texts.searchIcons}
@@ -124,12 +157,15 @@ export function IconPicker({
           value={query}
           onChange={(event) => setQuery(event.target.value)}
           onKeyDown={(event) => {
-            if (event.key !== "Enter") return;
-            event.preventDefault();
+            if (event.key !== "Enter" && event.key !== "ArrowDown") return;
             const first = event.currentTarget
               .closest("[data-testid=icon-picker]")
               ?.querySelector<HTMLElement>("[data-icon-name]");
-            first?.click();
+            if (!first) return;
+            event.preventDefault();
+            // Enter takes the best match; ArrowDown goes into the glyphs.
+            if (event.key === "Enter") first.click();
+            else first.focus();
           }}
         />
         <IconResults
@@ -139,6 +175,7 @@ export function IconPicker({
             onPick(name);
             setOpen(false);
           }}
+          onLeaveUp={() => search.current?.focus()}
         />
       </PopoverContent>
     </Popover>

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { iconSets } from "../../render/icons";
 import { diskIconSetLoader, ensureIconTables } from "../../render/icon-test-support";
-import { searchIcons, searchKey, type IconNames } from "./icon-search";
+import { gridMove, searchIcons, searchKey, type IconNames } from "./icon-search";
 
 describe("searchIcons on small tables", () => {
   const tables: IconNames[] = [
@@ -81,5 +81,23 @@ describe("searchIcons on the real tables", () => {
   it("never lists a name twice", () => {
     const found = searchIcons("a", tables, 20_000).map((m) => m.name);
     expect(new Set(found).size).toBe(found.length);
+  });
+});
+
+describe("gridMove", () => {
+  it.each([
+    // key, from, to (20 glyphs, 8 to a row)
+    ["ArrowRight", 0, 1],
+    ["ArrowRight", 19, 19],
+    ["ArrowLeft", 0, 0],
+    ["ArrowDown", 3, 11],
+    ["ArrowDown", 15, 19],
+    ["ArrowUp", 11, 3],
+    ["ArrowUp", 3, null],
+    ["Home", 9, 0],
+    ["End", 2, 19],
+    ["Enter", 2, undefined],
+  ])("%s from %i goes to %j", (key, from, to) => {
+    expect(gridMove(key, from, 20, 8)).toBe(to);
   });
 });

@@ -143,3 +143,28 @@ export function searchIcons(
     .slice(0, limit)
     .map(({ name, set }) => ({ name, set }));
 }
+
+/**
+ * Where an arrow key goes in the picker's grid of `count` glyphs laid out `columns` to a row:
+ * the next index, or null to leave the grid (ArrowUp from the first row goes back to the
+ * search field).
+ */
+export function gridMove(key: string, index: number, count: number, columns: number) {
+  const to =
+    key === "ArrowLeft"
+      ? index - 1
+      : key === "ArrowRight"
+        ? index + 1
+        : key === "ArrowUp"
+          ? index - columns
+          : key === "ArrowDown"
+            ? index + columns
+            : key === "Home"
+              ? 0
+              : key === "End"
+                ? count - 1
+                : undefined;
+  if (to === undefined) return undefined;
+  if (to < 0) return key === "ArrowUp" ? null : 0;
+  return Math.min(count - 1, to);
+}
