@@ -138,8 +138,8 @@ describe("vitaloom export", () => {
   });
 
   it("leaves the user's profile alone", () => {
-    // Runs above used this home; the application's profile and cache folders never appeared.
-    expect(readdirSync(join(home, "data"))).toEqual([]);
+    // Runs above used this home; the application's profile, drafts and cache never appeared.
+    expect(existsSync(join(home, "data", "com.quorvane.resume"))).toBe(false);
     expect(existsSync(join(home, "cache", "com.quorvane.resume"))).toBe(false);
   });
 });

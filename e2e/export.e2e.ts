@@ -185,6 +185,7 @@ const interfaceTexts = [
   "Not saved to a file", // the footer
   "v1.2.1",
   "PDF saved successfully", // a notification
+  "Exporting PDF", // the export's progress note
   "Open Folder",
   "版本", // the About dialog
 ];

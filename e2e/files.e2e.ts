@@ -122,13 +122,13 @@ describe("saving", () => {
     expect(app.dialogRequests()).toHaveLength(asked + 1);
   });
 
-  it("shows 本地保存失败 for a folder that does not exist and writes nothing", async () => {
+  it("shows 本地保存失败 with the system's reason for a folder that does not exist", async () => {
     await chooseMenuItem(app.browser, "文件", "新建");
     await waitFor(footerPath, (path) => path === "未保存到文件", "New kept the path");
     const file = join(app.dir, "no such folder", "cv.json");
     app.answerDialogs([file]);
     await clickButton(app.browser, "保存");
-    await showsError("本地保存失败");
+    await showsError("本地保存失败: No such file or directory (os error 2)");
     expect(existsSync(join(app.dir, "no such folder"))).toBe(false);
     expect(await footerPath()).toBe("未保存到文件");
 
@@ -202,10 +202,10 @@ describe("opening", () => {
     expect(await footerPath()).toBe(path);
   });
 
-  it("shows 打开简历失败 when the host cannot read the file", async () => {
+  it("shows 打开简历失败 with the system's reason when the host cannot read the file", async () => {
     await clearErrorLine();
     await openFile(join(app.dir, "does-not-exist.json"));
-    await showsError("打开简历失败");
+    await showsError("打开简历失败: No such file or directory (os error 2)");
   });
 });
 

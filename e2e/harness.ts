@@ -60,10 +60,12 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     } as WebdriverIO.Capabilities,
   });
   await browser.setTimeout({ pageLoad: 3_000, script: 30_000 });
-  // A loaded machine can take several seconds to load the page.
+  // On a busy machine the first load can outlast the driver's page-load timeout, which
+  // fails the query itself: ask again until the page is there.
   await browser.waitUntil(
-    async () => (await browser.execute(() => document.readyState)) === "complete",
-    { timeout: 30_000 },
+    async () =>
+      (await browser.execute(() => document.readyState).catch(() => "loading")) === "complete",
+    { timeout: 30_000, interval: 250 },
   );
 
   return {

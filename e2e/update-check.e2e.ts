@@ -1,6 +1,7 @@
 import { createServer, type Server } from "node:http";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startApp, type RunningApp } from "./harness";
+import { chooseMenuItem } from "./shell-support";
 
 // The update check of the running page against a local stand-in for the update server.
 // The footer's button shows the outcome; the page's test hook (window.__vitaloomUpdate)
@@ -60,7 +61,7 @@ function check(): Promise<CheckResult> {
   }) as Promise<CheckResult>;
 }
 
-const footerButton = () => app.browser.$("//footer//button");
+const footerButton = () => app.browser.$("[data-testid=update-status]");
 
 async function footerText(expected: string): Promise<{ text: string; title: string }> {
   await app.browser.waitUntil(async () => (await footerButton().getText()).includes(expected), {
@@ -74,14 +75,18 @@ async function footerText(expected: string): Promise<{ text: string; title: stri
 }
 
 describe("footer update button", () => {
-  it("shows after start that a default build has no update host", async () => {
-    const shown = await footerText("更新检查失败");
-    expect(shown.title).toBe("未配置 VITALOOM_UPDATE_HOST，无法检查更新");
+  it("shows after start that a default build has the check off", async () => {
+    const shown = await footerText("未启用更新检查");
+    expect(shown).toEqual({ text: "未启用更新检查", title: "未启用更新检查" });
     expect(requests).toEqual([]);
   });
 
   it("checks again on a click and offers a newer version", async () => {
     await setHost(serverUrl);
+    // The off state has nothing to press: the Help menu checks, then the button again.
+    answer = { status: 404, body: "" };
+    await chooseMenuItem(app.browser, "帮助", "检查更新");
+    expect((await footerText("更新检查失败")).title).toBe("HTTP 404");
     answer = { status: 200, body: manifest("1.3.0") };
     await footerButton().click();
     const shown = await footerText("发现 v1.3.0");
@@ -92,15 +97,13 @@ describe("footer update button", () => {
 });
 
 describe("update check", () => {
-  it("reports the missing update host of a default build without any request", async () => {
+  it("is off in a default build, without any request", async () => {
     requests.length = 0;
     await setHost(null);
     const result = await check();
-    expect(result.statuses).toEqual([
-      { state: "error", message: "未配置 VITALOOM_UPDATE_HOST，无法检查更新" },
-    ]);
-    expect(result.label).toBe("更新检查失败");
-    expect(result.tooltip).toBe("未配置 VITALOOM_UPDATE_HOST，无法检查更新");
+    expect(result.statuses).toEqual([{ state: "off" }]);
+    expect(result.label).toBe("未启用更新检查");
+    expect(result.tooltip).toBe("未启用更新检查");
     expect(requests).toEqual([]);
   });
 

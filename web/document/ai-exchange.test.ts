@@ -258,7 +258,9 @@ describe("pasteJsonText", () => {
 describe("pasteJsonFromClipboard", () => {
   it.each([
     [new Error("denied"), "粘贴 JSON 失败: denied"],
-    ["host said no", "粘贴 JSON 失败"],
+    // The host's own words are the reason.
+    ["host said no", "粘贴 JSON 失败: host said no"],
+    ["", "粘贴 JSON 失败"],
   ])("reports a clipboard that cannot be read (%j)", async (failure, line) => {
     const outcome = await pasteJsonFromClipboard(() => Promise.reject(failure), live, ui);
     expect(outcome).toEqual({ jsonError: line });

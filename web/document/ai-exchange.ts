@@ -5,6 +5,7 @@
 import { loadResumeKeepingAvatar } from "./normalize";
 import type { ResumeData } from "./resume-model";
 import { serializeResumeForEditor } from "./serialize";
+import { jsonErrorPosition, type TextPosition } from "./json-position";
 import { errorLine, type Lang, type WorkspaceTexts } from "./texts";
 
 /** The example's shape: a document without template, theme and portrait, fields optional. */
@@ -162,19 +163,30 @@ export function buildAiPrompt(lang: Lang): string {
   ].join("\n");
 }
 
-/** The message of a failure, if it has one; host failures are plain strings and have none. */
+/** The message of a failure, if it has one; the host's plain-string failures are their own. */
 function messageOf(failure: unknown): string | undefined {
-  return failure instanceof Error && failure.message !== "" ? failure.message : undefined;
+  if (failure instanceof Error) return failure.message !== "" ? failure.message : undefined;
+  return typeof failure === "string" && failure.trim() !== "" ? failure : undefined;
 }
 
-/** Reading JSON text into a document: the normalised document, or the error's message. */
+/**
+ * Reading JSON text into a document: the normalised document, or the error's message and,
+ * for a syntax error, where in the text it is.
+ */
 export type JsonReadOutcome =
-  { ok: true; resume: ResumeData } | { ok: false; message: string | undefined };
+  | { ok: true; resume: ResumeData }
+  | { ok: false; message: string | undefined; position?: TextPosition };
 
 /** Strict JSON parse, then normalisation keeping the live portrait unless the text names one. */
 export function readResumeJson(text: string, liveAvatarUrl: string): JsonReadOutcome {
+  let value: unknown;
   try {
-    return { ok: true, resume: loadResumeKeepingAvatar(JSON.parse(text), liveAvatarUrl) };
+    value = JSON.parse(text);
+  } catch (failure) {
+    return { ok: false, message: messageOf(failure), position: jsonErrorPosition(text) };
+  }
+  try {
+    return { ok: true, resume: loadResumeKeepingAvatar(value, liveAvatarUrl) };
   } catch (failure) {
     return { ok: false, message: messageOf(failure) };
   }

@@ -3,7 +3,7 @@ import { errorLine, formEditorTexts, languages, workspaceTexts } from "./texts";
 
 describe("text tables", () => {
   it.each([
-    ["workspace", workspaceTexts, 32],
+    ["workspace", workspaceTexts, 36],
     ["form editor", formEditorTexts, 35],
   ] as const)(
     "the %s table has the same %i non-empty keys in both languages",

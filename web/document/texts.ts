@@ -19,6 +19,8 @@ export interface WorkspaceTexts {
   loadSample: string;
   manualEdit: string;
   exportPdf: string;
+  exportingPdf: string;
+  backToEditor: string;
   saving: string;
   saved: string;
   save: string;
@@ -28,6 +30,7 @@ export interface WorkspaceTexts {
   copyPrompt: string;
   promptCopied: string;
   aiSectionDesc: string;
+  aiSectionHelp: string;
   copyJson: string;
   pasteJson: string;
   wordWrap: string;
@@ -36,6 +39,8 @@ export interface WorkspaceTexts {
   manualEditTitle: string;
   closeManualEdit: string;
   jsonParseError: string;
+  /** Where a JSON error is; {line} and {column} are filled in. */
+  jsonErrorPosition: string;
   clipboardEmpty: string;
   pasteJsonFailed: string;
   localSaveFailed: string;
@@ -55,6 +60,8 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     loadSample: "加载示例",
     manualEdit: "手动编辑",
     exportPdf: "导出 PDF",
+    exportingPdf: "正在导出 PDF…",
+    backToEditor: "返回编辑",
     saving: "保存中...",
     saved: "已保存",
     save: "保存",
@@ -65,6 +72,7 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     promptCopied: "已复制",
     aiSectionDesc:
       "将提示词和简历内容 (文字，word文档，pdf文档) 发送到任意 AI 软件，如Chatgpt, Gemini, 豆包，Kimi等，再把返回的 JSON 粘贴到下方编辑器即可。",
+    aiSectionHelp: "使用说明",
     copyJson: "复制 JSON",
     pasteJson: "粘贴 JSON",
     wordWrap: "自动换行",
@@ -73,6 +81,7 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     manualEditTitle: "手动简历编辑",
     closeManualEdit: "关闭手动简历编辑",
     jsonParseError: "JSON 格式错误",
+    jsonErrorPosition: "（第 {line} 行，第 {column} 列）",
     clipboardEmpty: "剪贴板为空",
     pasteJsonFailed: "粘贴 JSON 失败",
     localSaveFailed: "本地保存失败",
@@ -90,6 +99,8 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     loadSample: "Load Sample",
     manualEdit: "Manual Edit",
     exportPdf: "Export PDF",
+    exportingPdf: "Exporting PDF…",
+    backToEditor: "Back to editor",
     saving: "Saving...",
     saved: "Saved",
     save: "Save",
@@ -100,6 +111,7 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     promptCopied: "Copied",
     aiSectionDesc:
       "Send the prompt and your resume content (text, Word, or PDF) to any AI tool such as ChatGPT, Gemini, Doubao or Kimi, then paste the returned JSON into the editor below.",
+    aiSectionHelp: "How it works",
     copyJson: "Copy JSON",
     pasteJson: "Paste JSON",
     wordWrap: "Word Wrap",
@@ -108,6 +120,7 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     manualEditTitle: "Manual Resume Edit",
     closeManualEdit: "Close manual resume edit",
     jsonParseError: "Invalid JSON format",
+    jsonErrorPosition: " (line {line}, column {column})",
     clipboardEmpty: "Clipboard is empty",
     pasteJsonFailed: "Failed to paste JSON",
     localSaveFailed: "Local save failed",
@@ -238,4 +251,16 @@ export const formEditorTexts: Readonly<Record<Lang, Readonly<FormEditorTexts>>> 
 /** An error line: the table text, then ": " and the underlying message when there is one. */
 export function errorLine(text: string, message?: string): string {
   return message ? `${text}: ${message}` : text;
+}
+
+/** The place of a JSON error in the interface language, to follow its message. */
+export function jsonErrorPlace(
+  ui: Pick<WorkspaceTexts, "jsonErrorPosition">,
+  position: { line: number; column: number } | undefined,
+): string {
+  return position
+    ? ui.jsonErrorPosition
+        .replace("{line}", String(position.line))
+        .replace("{column}", String(position.column))
+    : "";
 }

@@ -4,7 +4,6 @@ import {
   currentUpdateHost,
   isNewerVersion,
   manifestUrl,
-  notConfiguredMessage,
   openUpdateDownload,
   parseManifest,
   setUpdateHostForTesting,
@@ -87,9 +86,15 @@ describe("status texts", () => {
     [{ state: "available", version: "v2.0", downloadUrl: "https://x" }, "发现 vv2.0", "发现 vv2.0"],
     [{ state: "up-to-date" }, "已是最新版本", "已是最新版本"],
     [{ state: "error", message: "HTTP 404" }, "更新检查失败", "HTTP 404"],
+    [{ state: "off" }, "未启用更新检查", "未启用更新检查"],
   ])("%j", (status, label, tooltip) => {
     expect(updateStatusLabel(status)).toBe(label);
     expect(updateStatusTooltip(status)).toBe(tooltip);
+  });
+
+  it("names the off state in the interface language, the others stay Chinese", () => {
+    expect(updateStatusLabel({ state: "off" }, "en")).toBe("Update check off");
+    expect(updateStatusLabel({ state: "up-to-date" }, "en")).toBe("已是最新版本");
   });
 });
 
@@ -114,11 +119,10 @@ describe("checkForUpdates", () => {
     return { seen, final };
   }
 
-  it("reports the missing update host without requesting anything", async () => {
+  it("is off without an update host and requests nothing", async () => {
     const fetch = answer(200, manifest("9"));
     const { seen } = await run(fetch, "");
-    expect(seen).toEqual([{ state: "error", message: notConfiguredMessage }]);
-    expect(notConfiguredMessage).toBe("未配置 VITALOOM_UPDATE_HOST，无法检查更新");
+    expect(seen).toEqual([{ state: "off" }]);
     expect(fetch).not.toHaveBeenCalled();
   });
 
@@ -177,7 +181,10 @@ describe("openUpdateDownload", () => {
 
   it.each([
     [new Error("仅支持 https 链接"), "仅支持 https 链接"],
-    ["host failure text", "未知错误"],
+    // The host's own words are the reason.
+    ["No application is registered for https", "No application is registered for https"],
+    ["", "未知错误"],
+    [undefined, "未知错误"],
   ])("describes a failure to open (%j)", async (failure, description) => {
     const open = vi.fn(() => Promise.reject(failure));
     expect(await openUpdateDownload(available, open)).toEqual({

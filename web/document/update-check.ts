@@ -3,6 +3,7 @@
 // its https download page, which the default browser opens.
 
 import { isAutomation, openExternalUrl } from "../host/bridge";
+import type { Lang } from "./texts";
 
 /** Name of the build setting that holds the update host (quoted in the "not configured" error). */
 export const updateHostSettingName = "VITALOOM_UPDATE_HOST";
@@ -28,12 +29,18 @@ export interface UpdateManifest {
 
 export type UpdateStatus =
   | { state: "idle" }
+  // A build without an update host: a normal state, not a failure.
+  | { state: "off" }
   | { state: "checking" }
   | { state: "available"; version: string; downloadUrl: string }
   | { state: "up-to-date" }
   | { state: "error"; message: string };
 
-export const notConfiguredMessage = `未配置 ${updateHostSettingName}，无法检查更新`;
+/** The label of the "off" state, in the interface language. */
+export const updateCheckOffLabel: Readonly<Record<Lang, string>> = {
+  zh: "未启用更新检查",
+  en: "Update check off",
+};
 
 /** The manifest address for an update host, or undefined when no host is set. */
 export function manifestUrl(host: string): string | undefined {
@@ -87,9 +94,14 @@ export function parseManifest(value: unknown): UpdateManifest {
   return { version: value.version, downloadUrl: url };
 }
 
-/** The Chinese status-line label of a status (the same in both interface languages). */
-export function updateStatusLabel(status: UpdateStatus): string {
+/**
+ * The status-line label of a status: Chinese in both interface languages, except the "off"
+ * state, which follows the language.
+ */
+export function updateStatusLabel(status: UpdateStatus, lang: Lang = "zh"): string {
   switch (status.state) {
+    case "off":
+      return updateCheckOffLabel[lang];
     case "idle":
       return "检查更新";
     case "checking":
@@ -104,16 +116,18 @@ export function updateStatusLabel(status: UpdateStatus): string {
 }
 
 /** Tooltip of the status-line button: the error message, else the label. */
-export function updateStatusTooltip(status: UpdateStatus): string {
-  return status.state === "error" ? status.message : updateStatusLabel(status);
+export function updateStatusTooltip(status: UpdateStatus, lang: Lang = "zh"): string {
+  return status.state === "error" ? status.message : updateStatusLabel(status, lang);
 }
 
 /**
  * The message of a failure, or "未知错误" when it has none. Host failures arrive as plain
- * strings, not errors, and count as having no message.
+ * strings in the system's own words: those are the reason too.
  */
 export function failureMessage(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : unknownErrorMessage;
+  if (error instanceof Error && error.message) return error.message;
+  if (typeof error === "string" && error.trim() !== "") return error;
+  return unknownErrorMessage;
 }
 
 // Tests against a local server may point the check elsewhere; only under automation.
@@ -140,7 +154,8 @@ export interface UpdateCheckOptions {
 
 /**
  * Runs one check and reports each status it passes through: "checking", then the outcome.
- * Never rejects. Concurrent checks are allowed; the one that finishes last reports last.
+ * Without an update host it reports "off" and sends nothing. Never rejects. Concurrent
+ * checks are allowed; the one that finishes last reports last.
  */
 export async function checkForUpdates(
   onStatus: (status: UpdateStatus) => void,
@@ -151,7 +166,7 @@ export async function checkForUpdates(
     return status;
   };
   const address = manifestUrl(options.host ?? currentUpdateHost());
-  if (address === undefined) return report({ state: "error", message: notConfiguredMessage });
+  if (address === undefined) return report({ state: "off" });
   report({ state: "checking" });
   try {
     const now = options.now ?? Date.now;

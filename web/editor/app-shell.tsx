@@ -1,4 +1,6 @@
+import { ArrowLeft, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
+import type { ResumeData } from "../document";
 import { workspaceTexts, type Lang } from "../document/texts";
 import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
 import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
@@ -17,6 +19,7 @@ import { MenuBar } from "./menu/menu-bar";
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
 import { useToast } from "./toast/toast-provider";
+import { Button } from "./ui/button";
 import { useDocument } from "./use-document";
 import { readLeftPanelSize, storeLeftPanelSize } from "./workspace/panel-size";
 import { PreviewPane } from "./workspace/preview-pane";
@@ -38,7 +41,13 @@ export function AppShell() {
   const { toast } = useToast();
   const [lang, setLang] = useState<Lang>("zh");
   const ui = workspaceTexts[lang];
-  const { state, replaceDocument, editDocument, onJsonChange, setJsonError } = useDocument(ui);
+  const {
+    state,
+    replaceDocument: installDocument,
+    editDocument,
+    onJsonChange,
+    setJsonError,
+  } = useDocument(ui);
   const { document } = state;
   const [activeView, setActiveView] = useState<ActiveView>("editor");
   const [leftPanelSize, setLeftPanelSize] = useState(() => readLeftPanelSize(localStore()));
@@ -50,9 +59,35 @@ export function AppShell() {
   const [isSaving, setIsSaving] = useState(false);
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("idle");
   const [saveError, setSaveError] = useState<string | null>(null);
+  const [isExporting, setIsExporting] = useState(false);
   const [documentLoaded, setDocumentLoaded] = useState(false);
   const [promptCopied, setPromptCopied] = useState(false);
   const updates = useUpdateCheck(toast);
+
+  // A failed open or save speaks of the document it was about: when another document takes
+  // its place (New, Open, Load Sample, a language change), the error line goes with it.
+  const replaceDocument = useCallback(
+    (next: ResumeData) => {
+      installDocument(next);
+      setSaveStatus((status) => (status === "error" ? "idle" : status));
+      setSaveError(null);
+    },
+    [installDocument],
+  );
+
+  // The gallery is left by its Back button or by Escape (unless Escape closes a menu,
+  // a list or a dialog on top of it).
+  useEffect(() => {
+    if (activeView !== "templates") return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || event.defaultPrevented) return;
+      const layers = "[role=dialog][data-state=open], [role=menu][data-state=open], [role=listbox]";
+      if (window.document.querySelector(layers)) return;
+      setActiveView("editor");
+    };
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, [activeView]);
 
   // Start-up and every language change: that language's sample replaces the document.
   // A load overtaken by a later language change is dropped, so the last choice wins.
@@ -115,6 +150,7 @@ export function AppShell() {
     setSaveStatus,
     setSaveError,
     showEditor: () => setActiveView("editor"),
+    setIsExporting,
     toast,
   };
   const files = useFileActions(shellContext);
@@ -208,6 +244,7 @@ export function AppShell() {
                 template={document.template ?? "twoColumn"}
                 theme={document.theme}
                 isSaving={isSaving}
+                isExporting={isExporting}
                 saveStatus={saveStatus}
                 saveError={saveError}
                 onSelectTemplate={(id) => selectTemplate(id as TemplateId)}
@@ -234,6 +271,17 @@ export function AppShell() {
         </div>
       ) : (
         <div className="min-h-0 flex-1 overflow-y-auto p-4">
+          <div className="mb-4 flex items-center">
+            <Button
+              variant="outline"
+              size="sm"
+              className="h-7 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5"
+              onClick={() => setActiveView("editor")}
+            >
+              <ArrowLeft />
+              {ui.backToEditor}
+            </Button>
+          </div>
           <TemplateGallery
             data={document}
             lang={lang}
@@ -247,6 +295,7 @@ export function AppShell() {
         updateControl={
           <UpdateControl
             status={updates.status}
+            lang={lang}
             onCheck={updates.check}
             onDownload={updates.openDownload}
           />
@@ -260,6 +309,16 @@ export function AppShell() {
         lang={lang}
       />
       <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
+      {isExporting ? (
+        // Stays on screen while the export layout hides the rest; the print rules hide it.
+        <div
+          role="status"
+          className="resume-export-progress fixed top-3 right-3 z-[100] flex items-center gap-2 rounded-md border bg-background px-3 py-2 text-xs text-foreground shadow-md"
+        >
+          <LoaderCircle className="size-3.5 animate-spin" aria-hidden="true" />
+          {ui.exportingPdf}
+        </div>
+      ) : null}
       <JsonResumeDialog
         open={jsonResumeOpen}
         onOpenChange={setJsonResumeOpen}

@@ -181,9 +181,15 @@ describe("saveResumeFile", () => {
       "a host failure in the write",
       "write_resume_file",
       "No such file or directory",
-      "本地保存失败",
+      "本地保存失败: No such file or directory",
     ],
-    ["a host failure in the dialog", "dialog.save", "GTK dialog failed", "本地保存失败"],
+    [
+      "a host failure in the dialog",
+      "dialog.save",
+      "GTK dialog failed",
+      "本地保存失败: GTK dialog failed",
+    ],
+    ["a host failure without words", "write_resume_file", " ", "本地保存失败"],
     [
       "an error raised in the page",
       "dialog.save",
@@ -278,7 +284,11 @@ describe("openResumeFile", () => {
     ["a bare number", "42", "Invalid resume JSON"],
     ["broken JSON", '{"name": }', /JSON|token/i],
     ["two byte-order marks", "\uFEFF\uFEFF{}", /JSON|token|character/i],
-    ["a host failure", new String("Permission denied (os error 13)"), "打开简历失败"],
+    [
+      "a host failure",
+      new String("Permission denied (os error 13)"),
+      "打开简历失败: Permission denied (os error 13)",
+    ],
   ])("fails on %s and leaves the live document and path", async (_case, text, shown) => {
     const { workflow, state, answer } = setup();
     const before = state.document;
@@ -372,7 +382,7 @@ describe("JSON Resume files", () => {
     await answer("write_resume_file", "Permission denied", true);
     await done;
     expect(state.saveStatus).toBe("error");
-    expect(state.saveError).toBe("Local save failed");
+    expect(state.saveError).toBe("Local save failed: Permission denied");
     expect(state.toasts).toEqual([]);
   });
 });

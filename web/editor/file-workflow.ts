@@ -2,10 +2,11 @@
 // shell's state setters, so the state machine can be driven with a fake host in tests.
 
 import { createDefaultResume, resumeFileName, serializeResume, type ResumeData } from "../document";
+import { jsonErrorPosition } from "../document/json-position";
 import { serializeJsonResume, vitaloomToJsonResume } from "../document/json-resume-export";
 import { jsonResumeTexts } from "../document/json-resume-texts";
 import { loadResumeFileText } from "../document/resume-file";
-import type { Lang, WorkspaceTexts } from "../document/texts";
+import { jsonErrorPlace, type Lang, type WorkspaceTexts } from "../document/texts";
 import type { DialogFilter, FileDialogOptions, HostWindow } from "../host/bridge";
 import { normalizeTemplateId } from "../render/template-catalogue";
 import type { SaveStatus } from "./left-panel/editor-controls";
@@ -58,15 +59,28 @@ export interface FileWorkflow {
 /**
  * The message for the error line: an error raised in the page speaks for itself (a JSON
  * syntax error, "Invalid resume JSON"); the host's failures are plain strings in the system's
- * wording, so the user gets the program's own text instead.
+ * wording, so the user gets the program's own text followed by the system's reason.
  */
 export function failureMessage(failure: unknown, fallback: string): string {
-  return failure instanceof Error ? failure.message : fallback;
+  if (failure instanceof Error) return failure.message;
+  const reason = typeof failure === "string" ? failure.trim() : "";
+  return reason === "" ? fallback : `${fallback}: ${reason}`;
 }
 
 /** Parses an opened file of Vitaloom's own form. */
 export function parseResumeFile(text: string): ResumeData {
   return loadResumeFileText(text, { lang: "en", template: "twoColumn" }).document;
+}
+
+/** A JSON syntax error in an opened file, with its line and column added. */
+export function withJsonErrorPlace(
+  failure: unknown,
+  text: string,
+  ui: Pick<WorkspaceTexts, "jsonErrorPosition">,
+): unknown {
+  if (!(failure instanceof SyntaxError)) return failure;
+  const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
+  return new Error(failure.message + jsonErrorPlace(ui, jsonErrorPosition(body)));
 }
 
 /**
@@ -112,10 +126,16 @@ export function createFileWorkflow(
         if (typeof path !== "string") return;
         const text = await host.invokeCommand("read_resume_file", { path });
         const opening = shell();
-        const { document, converted } = loadResumeFileText(String(text), {
-          lang: opening.lang,
-          template: normalizeTemplateId(opening.document.template),
-        });
+        let loaded: ReturnType<typeof loadResumeFileText>;
+        try {
+          loaded = loadResumeFileText(String(text), {
+            lang: opening.lang,
+            template: normalizeTemplateId(opening.document.template),
+          });
+        } catch (failure) {
+          throw withJsonErrorPlace(failure, String(text), opening.ui);
+        }
+        const { document, converted } = loaded;
         const current = shell();
         current.replaceDocument(document);
         if (converted) {

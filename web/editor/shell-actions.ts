@@ -32,6 +32,8 @@ export interface ShellContext {
   setSaveError: (message: string | null) => void;
   /** Switches the workspace to the editor view (the export prints the preview). */
   showEditor: () => void;
+  /** Whether a PDF export is running (from its file dialog to its end). */
+  setIsExporting: (exporting: boolean) => void;
   toast: ToastApi["toast"];
 }
 
@@ -60,6 +62,8 @@ export function useFileActions(shell: ShellContext): FileActions {
     latest.current = shell;
   });
   const workflowRef = useRef<FileWorkflow | null>(null);
+  // Exports started through the test hook can overlap; "exporting" lasts until the last ends.
+  const exportsRunning = useRef(0);
   useEffect(() => () => workflowRef.current?.dispose(), []);
 
   const actions = useMemo<FileActions>(() => {
@@ -74,12 +78,17 @@ export function useFileActions(shell: ShellContext): FileActions {
       // A failing save dialog escapes on purpose: the engine reports the unhandled rejection.
       exportPdf: () => {
         const current = latest.current;
+        exportsRunning.current += 1;
+        current.setIsExporting(true);
         void runPdfExport({
           name: current.document.name,
           lang: current.lang,
           texts: current.ui,
           showEditor: current.showEditor,
           toast: current.toast,
+        }).finally(() => {
+          exportsRunning.current -= 1;
+          if (exportsRunning.current === 0) latest.current.setIsExporting(false);
         });
       },
     };

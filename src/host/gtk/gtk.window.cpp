@@ -208,11 +208,9 @@ namespace {
 
 void on_clipboard_text(GtkClipboard*, const gchar* text, gpointer data) {
   std::unique_ptr<ClipboardCallback> done(static_cast<ClipboardCallback*>(data));
-  if (text == nullptr) {
-    (*done)(fail("The clipboard holds no text"));
-  } else {
-    (*done)(std::string(text));
-  }
+  // An empty clipboard, or one holding only an image, has no text: that is an answer (the
+  // empty text), not a failure, so the page can say "the clipboard is empty".
+  (*done)(std::string(text == nullptr ? "" : text));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ function Half({
   return (
     <section className="mt-6 flex flex-col gap-2">
       <div className="flex items-center justify-between gap-2">
-        <h3 className="font-semibold text-slate-700">{heading}</h3>
+        <h3 className="font-semibold text-slate-700 dark:text-slate-200">{heading}</h3>
         <div className="flex items-center gap-1">
           <IconButton label={toggleLabel} aria-expanded={!collapsed} onClick={onToggle}>
             {collapsed ? <ChevronDown /> : <ChevronUp />}
@@ -58,8 +58,10 @@ function Half({
   );
 }
 
-const groupBox = "flex flex-col gap-2 rounded-[4px] border border-slate-200 bg-popover p-2";
-const entryBox = "flex flex-col gap-2 rounded-[4px] border border-slate-100 bg-popover p-2";
+const groupBox =
+  "flex flex-col gap-2 rounded-[4px] border border-slate-200 bg-popover p-2 dark:border-slate-600";
+const entryBox =
+  "flex flex-col gap-2 rounded-[4px] border border-slate-100 bg-popover p-2 dark:border-slate-700";
 
 /** Where the focus goes once the document shows a change: a record and one of its controls. */
 interface FocusRequest {

@@ -18,7 +18,7 @@ export function HeaderFields({
   const hasPhoto = data.avatarUrl !== "";
   return (
     <section className="mt-6 flex flex-col gap-2" data-testid="header-fields">
-      <h3 className="font-semibold text-slate-700">{texts.personalDetails}</h3>
+      <h3 className="font-semibold text-slate-700 dark:text-slate-200">{texts.personalDetails}</h3>
       <div className="grid grid-cols-[1fr_1.25fr_0.6fr] gap-2">
         <TextField
           label={texts.name}

@@ -42,7 +42,11 @@ const tokenColours = cn(
   "[&_.json-number]:text-amber-800 dark:[&_.json-number]:text-amber-300",
 );
 
-const toolbarButton = "h-7 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5";
+// In a narrow panel the three buttons keep their icons; the words stay as tooltip and
+// accessible name.
+const toolbarButton =
+  "h-7 min-w-0 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5 @max-[21rem]/json:px-0";
+const toolbarWords = "@max-[21rem]/json:sr-only";
 
 /** The JSON source editor: toolbar, error line and the highlighted text. State lives in the shell. */
 export function JsonEditor({
@@ -102,24 +106,37 @@ export function JsonEditor({
   const wrap = jsonWordWrap ? wrapOn : wrapOff;
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <div className="mb-2 grid grid-cols-3 gap-2">
-        <Button variant="outline" size="sm" className={toolbarButton} onClick={onCopyJson}>
+      <div className="@container/json mb-2 grid grid-cols-3 gap-2">
+        <Button
+          variant="outline"
+          size="sm"
+          className={toolbarButton}
+          title={ui.copyJson}
+          onClick={onCopyJson}
+        >
           <Copy />
-          {ui.copyJson}
+          <span className={toolbarWords}>{ui.copyJson}</span>
         </Button>
-        <Button variant="outline" size="sm" className={toolbarButton} onClick={onPasteJson}>
+        <Button
+          variant="outline"
+          size="sm"
+          className={toolbarButton}
+          title={ui.pasteJson}
+          onClick={onPasteJson}
+        >
           <ClipboardPaste />
-          {ui.pasteJson}
+          <span className={toolbarWords}>{ui.pasteJson}</span>
         </Button>
         <Button
           variant={jsonWordWrap ? "default" : "outline"}
           size="sm"
           className={toolbarButton}
           aria-pressed={jsonWordWrap}
+          title={ui.wordWrap}
           onClick={onToggleWordWrap}
         >
           <WrapText />
-          {ui.wordWrap}
+          <span className={toolbarWords}>{ui.wordWrap}</span>
         </Button>
       </div>
       {jsonError ? (

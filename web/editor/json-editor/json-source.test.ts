@@ -37,13 +37,25 @@ describe("applyJsonChange", () => {
   });
 
   it.each([
-    ['{"name": "Ada",}', /^JSON 格式错误: .+/],
+    ['{"name": "Ada",}', /^JSON 格式错误: .+（第 1 行，第 16 列）$/],
+    ['{\n  "name": "Ada"\n  "title": "x"\n}', /^JSON 格式错误: .+（第 3 行，第 3 列）$/],
     ["42", /^JSON 格式错误: Invalid resume JSON$/],
     ['{"leftSections": [null]}', /^JSON 格式错误: Invalid resume JSON/],
   ])("shows the error for %j and leaves the document alone", (text, line) => {
     const calls = change(text);
     expect(calls.map(([step]) => step)).toEqual(["source", "error"]);
     expect(calls[1][1]).toMatch(line);
+  });
+
+  it("names the line and column of a syntax error in English too", () => {
+    const calls: [string, unknown][] = [];
+    applyJsonChange("[1,\n 2,,]", live, workspaceTexts.en, {
+      setJsonSource: () => undefined,
+      keepJsonTextOnce: () => undefined,
+      installDocument: () => undefined,
+      setJsonError: (message) => calls.push(["error", message]),
+    });
+    expect(calls[0]?.[1]).toMatch(/^Invalid JSON format: [\s\S]+ \(line 2, column 4\)$/);
   });
 
   it("keeps the live portrait for pasted text even when it named another one", () => {

@@ -3,7 +3,7 @@
 
 import { readResumeJson } from "../../document/ai-exchange";
 import type { ResumeData } from "../../document/resume-model";
-import { errorLine, type WorkspaceTexts } from "../../document/texts";
+import { errorLine, jsonErrorPlace, type WorkspaceTexts } from "../../document/texts";
 
 /**
  * A change of the JSON text: either the normalised document to install (the text itself is
@@ -15,12 +15,15 @@ export type JsonChangeOutcome =
 export function readJsonSource(
   text: string,
   liveAvatarUrl: string,
-  ui: Pick<WorkspaceTexts, "jsonParseError">,
+  ui: Pick<WorkspaceTexts, "jsonParseError" | "jsonErrorPosition">,
 ): JsonChangeOutcome {
   const read = readResumeJson(text, liveAvatarUrl);
   return read.ok
     ? { resume: read.resume, jsonError: null }
-    : { resume: null, jsonError: errorLine(ui.jsonParseError, read.message) };
+    : {
+        resume: null,
+        jsonError: errorLine(ui.jsonParseError, read.message) + jsonErrorPlace(ui, read.position),
+      };
 }
 
 export const jsonWordWrapStorageKey = "resume-editor-json-word-wrap";
@@ -72,7 +75,7 @@ export interface JsonChangeTarget {
 export function applyJsonChange(
   text: string,
   liveAvatarUrl: string,
-  ui: Pick<WorkspaceTexts, "jsonParseError">,
+  ui: Pick<WorkspaceTexts, "jsonParseError" | "jsonErrorPosition">,
   target: JsonChangeTarget,
 ): void {
   target.setJsonSource(text);

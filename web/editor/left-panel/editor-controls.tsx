@@ -13,6 +13,7 @@ import { languages, type Lang, type WorkspaceTexts } from "../../document/texts"
 import { templateCatalogue, templateEntry } from "../../render/template-catalogue";
 import { themeKeys, themeTable } from "../../render/themes";
 import { Button } from "../ui/button";
+import { cn } from "../ui/cn";
 import { CompactSelect } from "./compact-select";
 
 export type SaveStatus = "idle" | "saved" | "error";
@@ -23,6 +24,8 @@ export interface EditorControlsProps {
   template: string;
   theme: string;
   isSaving: boolean;
+  /** A PDF export is running: its button is disabled and shows a spinner. */
+  isExporting: boolean;
   saveStatus: SaveStatus;
   saveError: string | null;
   onSelectTemplate: (template: string) => void;
@@ -40,11 +43,14 @@ export interface EditorControlsProps {
   jsonEditor: ReactNode;
 }
 
-const rowButton =
-  "h-7 min-w-0 gap-1.5 px-2 has-[>svg]:px-2 text-xs [&_svg]:size-3.5 [&>span]:truncate";
-// Row 2 is four narrow cells: in a narrow panel its buttons drop their icons to keep the words.
+// Below 26rem of panel width (a restored or small window) the words of the row buttons no
+// longer fit: the buttons keep their icons, the words stay as tooltip and accessible name,
+// and the Templates button moves from the first row to the second so that the template
+// select keeps room for its longest label.
+const rowButton = "h-7 min-w-0 gap-1.5 px-2 has-[>svg]:px-2 text-xs [&_svg]:size-3.5";
 const smallButton =
-  "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]:px-0.5 @max-[26rem]:tracking-tight @max-[26rem]:has-[>svg]:px-0.5 @max-[26rem]:[&_svg]:hidden [&>span]:truncate";
+  "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]/top:w-7 @max-[26rem]/top:px-0 @max-[26rem]/top:has-[>svg]:px-0";
+const narrowWords = "@max-[26rem]/top:sr-only";
 
 function themeName(key: string): string {
   return Object.hasOwn(themeTable, key) ? themeTable[key as keyof typeof themeTable].name : key;
@@ -65,8 +71,8 @@ export function EditorControls(props: EditorControlsProps) {
 
   return (
     <div className="resume-editor-controls flex h-full min-h-0 flex-col bg-background py-4 pl-4">
-      <div className="@container flex shrink-0 flex-col gap-3 pr-4">
-        <div className="grid grid-cols-[1fr_1fr_auto] items-center gap-2">
+      <div className="@container/top flex shrink-0 flex-col gap-3 pr-4 [@media(max-height:45rem)]:gap-2">
+        <div className="grid grid-cols-[1fr_1fr_auto] items-center gap-2 @max-[26rem]/top:grid-cols-[minmax(0,1fr)_minmax(5.5rem,auto)]">
           <CompactSelect
             ariaLabel={ui.templatePlaceholder}
             testId="template-select"
@@ -85,12 +91,16 @@ export function EditorControls(props: EditorControlsProps) {
             options={themeKeys.map((key) => ({ value: key, label: themeTable[key].name }))}
             onChange={props.onSelectTheme}
           />
-          <Button variant="outline" className={rowButton} onClick={props.onShowTemplates}>
+          <Button
+            variant="outline"
+            className={cn(rowButton, "@max-[26rem]/top:hidden")}
+            onClick={props.onShowTemplates}
+          >
             <LayoutTemplate />
             <span>{ui.tabTemplates}</span>
           </Button>
         </div>
-        <div className="grid grid-cols-[1fr_1.25fr_1fr_0.75fr] items-center gap-2 text-[11px]">
+        <div className="grid grid-cols-[1fr_1.25fr_1fr_0.75fr] items-center gap-2 text-[11px] @max-[26rem]/top:grid-cols-[minmax(4.75rem,1fr)_repeat(4,auto)]">
           <CompactSelect
             ariaLabel={lang === "zh" ? "语言" : "Language"}
             testId="language-select"
@@ -102,12 +112,21 @@ export function EditorControls(props: EditorControlsProps) {
           />
           <Button
             variant="outline"
+            className={cn(smallButton, "hidden @max-[26rem]/top:inline-flex")}
+            title={ui.tabTemplates}
+            onClick={props.onShowTemplates}
+          >
+            <LayoutTemplate />
+            <span className={narrowWords}>{ui.tabTemplates}</span>
+          </Button>
+          <Button
+            variant="outline"
             className={smallButton}
             title={ui.loadSample}
             onClick={props.onLoadSample}
           >
             <RotateCcw />
-            <span>{ui.loadSample}</span>
+            <span className={narrowWords}>{ui.loadSample}</span>
           </Button>
           <Button
             variant="outline"
@@ -116,16 +135,19 @@ export function EditorControls(props: EditorControlsProps) {
             onClick={props.onManualEdit}
           >
             <SquarePen />
-            <span>{ui.manualEdit}</span>
+            <span className={narrowWords}>{ui.manualEdit}</span>
           </Button>
           <Button
             variant="outline"
             className={smallButton}
-            title={ui.exportPdf}
+            title={props.isExporting ? ui.exportingPdf : ui.exportPdf}
+            disabled={props.isExporting}
+            aria-busy={props.isExporting}
+            data-testid="export-pdf"
             onClick={props.onExportPdf}
           >
-            <Printer />
-            <span>{ui.exportPdf}</span>
+            {props.isExporting ? <LoaderCircle className="animate-spin" /> : <Printer />}
+            <span className={narrowWords}>{ui.exportPdf}</span>
           </Button>
         </div>
         <div className="grid grid-cols-2 gap-2">
@@ -149,12 +171,17 @@ export function EditorControls(props: EditorControlsProps) {
           </Button>
         </div>
         {props.saveStatus === "error" && props.saveError ? (
-          <p className="text-xs text-[oklch(57.7%_.245_27.325)]">{props.saveError}</p>
+          <p
+            className="text-xs text-[oklch(57.7%_.245_27.325)] dark:text-red-400"
+            data-testid="file-error"
+          >
+            {props.saveError}
+          </p>
         ) : null}
         <div className="h-px bg-border" />
         {props.aiSection}
       </div>
-      <div className="my-3 mr-4 h-px shrink-0 bg-border" />
+      <div className="my-3 mr-4 h-px shrink-0 bg-border [@media(max-height:45rem)]:my-2" />
       <div className="flex min-h-0 flex-1 flex-col pr-4">{props.jsonEditor}</div>
     </div>
   );

@@ -1,3 +1,4 @@
+import { failureMessage } from "../../document/update-check";
 import { openExternalUrl } from "../../host/bridge";
 import { appVersion, makerName, makerSiteName, makerSiteUrl, productName } from "../app-info";
 import { Logo } from "../logo";
@@ -14,9 +15,8 @@ export function AboutDialog({ open, onOpenChange }: AboutDialogProps) {
   const { toast } = useToast();
   const openSite = () => {
     openExternalUrl(makerSiteUrl).catch((failure: unknown) => {
-      // Host failures arrive as plain strings with no message of the page's own.
-      const message = failure instanceof Error && failure.message ? failure.message : "未知错误";
-      toast({ title: "无法打开网页", description: message, durationMs: 4000 });
+      // The host's plain-string failures carry the system's reason: shown as it is.
+      toast({ title: "无法打开网页", description: failureMessage(failure), durationMs: 4000 });
     });
   };
   return (
@@ -35,7 +35,7 @@ export function AboutDialog({ open, onOpenChange }: AboutDialogProps) {
           <button
             type="button"
             onClick={openSite}
-            className="text-primary underline underline-offset-2 hover:text-primary/80"
+            className="rounded-sm text-primary underline underline-offset-2 outline-none hover:text-primary/80 focus-visible:ring-2 focus-visible:ring-ring dark:text-red-400 dark:hover:text-red-400/80"
           >
             {makerSiteName}
           </button>

@@ -30,10 +30,23 @@ export function MenubarTrigger({
   );
 }
 
+/**
+ * While one menu fades out, the next one is already open and takes the focus. The fading
+ * menu still listens for focus leaving it, and its "dismiss" closes the whole menu bar,
+ * the new menu included: focus that moves into another menu of the bar is not a dismissal.
+ */
+function keepMenuBarOpen(event: { target: EventTarget | null; preventDefault(): void }) {
+  const target = event.target;
+  if (target instanceof Element && target.closest("[data-radix-menubar-content]")) {
+    event.preventDefault();
+  }
+}
+
 export function MenubarContent({
   className,
   align = "start",
   sideOffset = 4,
+  onFocusOutside,
   ...props
 }: ComponentProps<typeof MenubarPrimitive.Content>) {
   return (
@@ -42,6 +55,10 @@ export function MenubarContent({
         data-slot="menubar-content"
         align={align}
         sideOffset={sideOffset}
+        onFocusOutside={(event) => {
+          onFocusOutside?.(event);
+          keepMenuBarOpen(event);
+        }}
         className={cn(
           "vl-pop z-50 min-w-40 overflow-hidden rounded-[10px] bg-popover p-1 text-popover-foreground shadow-md ring-1 ring-foreground/10",
           className,

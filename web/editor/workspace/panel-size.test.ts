@@ -3,6 +3,7 @@ import {
   clampLeftPanelSize,
   leftPanelSizeKey,
   parseLeftPanelSize,
+  leftPanelMinSize,
   previewMinWidth,
   previewMinWidthPx,
   readLeftPanelSize,
@@ -73,14 +74,27 @@ describe("preview minimum width", () => {
   it("is one A4 page, 794 px, while the window has room for both minimums", () => {
     expect(previewMinWidthPx).toBe(794);
     expect(previewMinWidth(1280)).toBe(794);
-    expect(previewMinWidth(1003)).toBe(794);
+    expect(previewMinWidth(1058)).toBe(794);
   });
 
   it("is dropped in a window too narrow for both minimums", () => {
-    // 1002 px: 200.4 px for 20 % and 8 px for the splitter leave less than a page.
-    expect(previewMinWidth(1002)).toBe(0);
+    // 1057 px: the left panel's 256 px and 8 px for the splitter leave less than a page.
+    expect(previewMinWidth(1057)).toBe(0);
     expect(previewMinWidth(800)).toBe(0);
     expect(previewMinWidth(0)).toBe(0);
+  });
+});
+
+describe("left panel minimum", () => {
+  it.each([
+    [1920, 20],
+    [1280, 20],
+    [800, 32],
+    [640, 40],
+    [300, 65],
+    [0, 20],
+  ])("in a split %i px wide is %f %%", (groupWidth, percent) => {
+    expect(leftPanelMinSize(groupWidth)).toBeCloseTo(percent, 6);
   });
 });
 

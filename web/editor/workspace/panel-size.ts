@@ -49,6 +49,20 @@ export function storeLeftPanelSize(
  * the left panel keeps the user's width, and the preview scrolls sideways to the page edge.
  */
 export function previewMinWidth(groupWidth: number): number {
-  const roomForPreview = groupWidth - splitterWidthPx - (groupWidth * minLeftPanelSize) / 100;
+  const leftMinPx = (groupWidth * leftPanelMinSize(groupWidth)) / 100;
+  const roomForPreview = groupWidth - splitterWidthPx - leftMinPx;
   return roomForPreview >= previewMinWidthPx ? previewMinWidthPx : 0;
+}
+
+/** The left panel's controls need this much width, however small the window. */
+export const leftPanelMinWidthPx = 256;
+
+/**
+ * The left panel's minimum in percent of a split `groupWidth` px wide: 20 %, or more in a
+ * window so small that 20 % is narrower than the controls need (at most 65 %).
+ */
+export function leftPanelMinSize(groupWidth: number): number {
+  if (!(groupWidth > 0)) return minLeftPanelSize;
+  const needed = (leftPanelMinWidthPx / groupWidth) * 100;
+  return Math.min(maxLeftPanelSize, Math.max(minLeftPanelSize, needed));
 }

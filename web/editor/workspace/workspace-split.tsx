@@ -8,7 +8,7 @@ import {
   type Layout,
   type LayoutChangedMeta,
 } from "react-resizable-panels";
-import { maxLeftPanelSize, minLeftPanelSize, previewMinWidth } from "./panel-size";
+import { leftPanelMinSize, maxLeftPanelSize, previewMinWidth } from "./panel-size";
 
 export interface WorkspaceSplitProps {
   /** Initial left width in percent; the split is re-created at this width on every mount. */
@@ -71,7 +71,7 @@ export function WorkspaceSplit({
     >
       <Panel
         id="editor"
-        minSize={`${minLeftPanelSize}%`}
+        minSize={`${leftPanelMinSize(groupWidth)}%`}
         maxSize={`${maxLeftPanelSize}%`}
         defaultSize={`${leftPanelSize}%`}
       >
