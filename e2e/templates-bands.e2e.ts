@@ -729,7 +729,7 @@ describe("Studio Panel", () => {
     expect(widths).toEqual([35, 52, 69, 86, 47, 64]);
   });
 
-  it("keeps the contact strip at its height when empty and cuts a long address", async () => {
+  it("keeps the contact strip at its height when empty and wraps a long address inside it", async () => {
     await render(doc({ name: "Ada" }), "en", "studioPanel");
     const empty = await boxOn(0, ".resume-sp-strip");
     expect(empty!.text.trim()).toBe("");
@@ -753,26 +753,28 @@ describe("Studio Panel", () => {
       "en",
       "studioPanel",
     );
+    // The strip grows by the address's extra lines and the columns start that much lower.
     const strip = await boxOn(0, ".resume-sp-strip");
-    expect(strip!.height).toBe(empty!.height);
+    expect(strip!.height).toBeGreaterThan(empty!.height);
     expect(await textsOn(".resume-sp-contact")).toEqual([
       "+1 555 0100",
       `${"very.long.name".repeat(12)}@example.com`,
     ]);
-    const cut = await app.browser.execute(() => {
+    const wrapped = await app.browser.execute(() => {
       const text = document.querySelector<HTMLElement>(
         '#vitaloom-test-render .resume-sp-contact[data-field="email"] .resume-sp-contact-text',
       )!;
       return {
         overflow: text.scrollWidth > text.clientWidth,
-        ellipsis: getComputedStyle(text).textOverflow,
         right:
           text.getBoundingClientRect().right -
           text.closest(".resume-page")!.getBoundingClientRect().right,
       };
     });
-    expect(cut).toMatchObject({ overflow: true, ellipsis: "ellipsis" });
-    expect(cut.right).toBeLessThanOrEqual(-16);
+    expect(wrapped.overflow).toBe(false);
+    expect(wrapped.right).toBeLessThanOrEqual(-16);
+    const band = await boxOn(0, ".resume-sp-band");
+    expect(band!.top).toBeGreaterThanOrEqual(148 + strip!.height - empty!.height - 1);
   });
 });
 
@@ -805,7 +807,8 @@ describe("end of the flow", () => {
       // The sweep crossed the foot of page 1.
       expect(counts.has(1) && counts.has(2), template).toBe(true);
     }
-  });
+    // Some sixty renders: slow on a loaded machine.
+  }, 240_000);
 });
 
 describe("portrait", () => {

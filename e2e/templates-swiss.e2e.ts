@@ -338,7 +338,7 @@ describe("geometry and styles", () => {
     expect(measured.secondHasTile).toBe(1);
     expect(measured.tag).toEqual({
       text: "TEL",
-      spacing: "1.62px",
+      spacing: "0.9px",
       colour: "rgb(220, 38, 38)",
       size: "9px",
     });
@@ -435,8 +435,11 @@ describe("the end of the flow", () => {
       let bottom = -Infinity;
       for (const element of root.querySelectorAll<HTMLElement>("*")) {
         const style = getComputedStyle(element);
+        // Text is measured by the block that sets it (an inline box, such as the isolating
+        // <bdi> around a user's string, is shorter than its line).
+        if (style.display === "inline") continue;
         const painted =
-          element.childElementCount === 0 ||
+          [...element.children].every((child) => getComputedStyle(child).display === "inline") ||
           style.backgroundColor !== "rgba(0, 0, 0, 0)" ||
           parseFloat(style.borderBottomWidth) > 0 ||
           parseFloat(style.borderLeftWidth) > 0;

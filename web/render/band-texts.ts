@@ -2,7 +2,13 @@
 // Studio Panel) that do not depend on markup.
 
 import type { Lang, MainEntry, SideItem } from "../document";
-import type { ContactDetails } from "./template-helpers";
+import {
+  ownPart,
+  partsText,
+  userPart,
+  type ContactDetails,
+  type TextPart,
+} from "./template-helpers";
 
 export type ContactField = keyof ContactDetails;
 
@@ -39,22 +45,39 @@ export function shownLines(entry: Pick<MainEntry, "description">): string[] {
 }
 
 /** "label: value" with a label, the value alone without. */
-export function labelColonValue(item: SideItem): string {
+export function labelColonValueParts(item: SideItem): TextPart[] {
   const label = item.label ?? "";
-  return label !== "" ? `${label}: ${item.value}` : item.value;
+  return label !== ""
+    ? [userPart(label), ownPart(": "), userPart(item.value)]
+    : [userPart(item.value)];
+}
+
+export function labelColonValue(item: SideItem): string {
+  return partsText(labelColonValueParts(item));
 }
 
 /**
  * Header Band's second line of a work entry: the subtitle and the span in parentheses
  * (en dash in both languages); empty when there is neither.
  */
-export function workSecondLine(entry: MainEntry): string {
+export function workSecondLineParts(entry: MainEntry): TextPart[] {
   const subtitle = entry.subtitle;
   const start = entry.startDate ?? "";
   const end = entry.endDate ?? "";
-  if (start === "" && end === "") return subtitle;
-  const span = `(${start} – ${end})`;
-  return subtitle !== "" ? `${subtitle} — ${span}` : span;
+  const head = subtitle !== "" ? [userPart(subtitle)] : [];
+  if (start === "" && end === "") return head;
+  const span = [
+    ownPart("("),
+    ...(start !== "" ? [userPart(start)] : []),
+    ownPart(" – "),
+    ...(end !== "" ? [userPart(end)] : []),
+    ownPart(")"),
+  ];
+  return subtitle !== "" ? [...head, ownPart(" — "), ...span] : span;
+}
+
+export function workSecondLine(entry: MainEntry): string {
+  return partsText(workSecondLineParts(entry));
 }
 
 /** Header Band's second line of a project entry: the subtitle, else the date. */

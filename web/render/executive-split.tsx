@@ -1,6 +1,7 @@
 import type { CSSProperties } from "react";
 import type { SideItem } from "../document";
-import { labelColonValue } from "./band-texts";
+import { labelColonValueParts } from "./band-texts";
+import { IsoParts } from "./bidi";
 import { renderIcon } from "./icon";
 import { PAGE_WIDTH_PX } from "./page-geometry";
 import type { TemplateProps } from "./template-props";
@@ -14,13 +15,16 @@ function SideItemRow({ item }: { item: SideItem }) {
   return (
     <li className="resume-es-item">
       <span className="resume-es-item-icon">{renderIcon(item.icon, 11)}</span>
-      <span className="resume-es-item-text">{labelColonValue(item)}</span>
+      <span className="resume-es-item-text">
+        <IsoParts parts={labelColonValueParts(item)} />
+      </span>
     </li>
   );
 }
 
 const layout: SplitColumnsLayout = {
   prefix: "resume-es",
+  nameSizePx: 24,
   bandWidthPx: executiveSplitBandWidthPx,
   sheetStyle: (theme) =>
     ({ "--resume-es-primary": theme.primary, "--resume-es-accent": theme.bg }) as CSSProperties,

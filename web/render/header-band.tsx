@@ -1,4 +1,4 @@
-import type { CSSProperties, ReactNode } from "react";
+import { Fragment, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
 import {
@@ -8,18 +8,22 @@ import {
   mailFirstOrder,
   projectSecondLine,
   shownLines,
-  workSecondLine,
+  workSecondLineParts,
 } from "./band-texts";
 import { BandPages } from "./band-parts";
+import { Iso, IsoParts } from "./bidi";
+import { FittedName } from "./fitted-name";
 import { renderIcon } from "./icon";
 import type { PageGeometry } from "./page-geometry";
 import {
   classifySection,
   extractContacts,
   findBasicsSection,
-  formatDateRange,
+  dateRangeParts,
   isBasicsSection,
+  partsText,
   splitName,
+  userPart,
   type SectionKind,
 } from "./template-helpers";
 import type { TemplateProps } from "./template-props";
@@ -46,10 +50,13 @@ function ContactBlock({ data, lang }: { data: ResumeData; lang: Lang }) {
             <span className="resume-hb-contact-text">
               {(item.label ?? "") !== "" ? (
                 <>
-                  <span className="resume-hb-strong">{item.label}</span> {item.value}
+                  <span className="resume-hb-strong">
+                    <Iso>{item.label}</Iso>
+                  </span>{" "}
+                  <Iso>{item.value}</Iso>
                 </>
               ) : (
-                item.value
+                <Iso>{item.value}</Iso>
               )}
             </span>
             {item.icon !== "" ? (
@@ -64,14 +71,8 @@ function ContactBlock({ data, lang }: { data: ResumeData; lang: Lang }) {
   return (
     <div className="resume-hb-contacts">
       {contactLines(extractContacts(data.leftSections), mailFirstOrder).map((line) => (
-        <div
-          className={
-            line.field === "website" ? "resume-hb-contact-line resume-hb-anywhere" : undefined
-          }
-          data-field={line.field}
-          key={line.field}
-        >
-          <span className="resume-hb-strong">{prefixes[line.field]}</span> {line.value}
+        <div className="resume-hb-contact-line" data-field={line.field} key={line.field}>
+          <span className="resume-hb-strong">{prefixes[line.field]}</span> <Iso>{line.value}</Iso>
         </div>
       ))}
     </div>
@@ -107,14 +108,26 @@ function Header({
       />
       <div className="resume-hb-panel">
         <div className="resume-hb-name-block">
-          <h1 className="resume-hb-name">
-            <span className="resume-hb-first">{first}</span>
-            {last !== "" ? <span className="resume-hb-last">{last}</span> : null}
-          </h1>
-          {data.gender !== "" ? <div className="resume-hb-gender">{data.gender}</div> : null}
+          <FittedName text={data.name} className="resume-hb-name" baseSizePx={26} maxLines={2}>
+            <span className="resume-hb-first" data-fit-line="">
+              <bdi>{first}</bdi>
+            </span>
+            {last !== "" ? (
+              <span className="resume-hb-last" data-fit-line="">
+                <bdi>{last}</bdi>
+              </span>
+            ) : null}
+          </FittedName>
+          {data.gender !== "" ? (
+            <div className="resume-hb-gender">
+              <Iso>{data.gender}</Iso>
+            </div>
+          ) : null}
         </div>
         <div className="resume-hb-title-block">
-          <h2 className="resume-hb-job-title">{data.title}</h2>
+          <h2 className="resume-hb-job-title">
+            <Iso>{data.title}</Iso>
+          </h2>
           <ContactBlock data={data} lang={lang} />
         </div>
       </div>
@@ -144,18 +157,24 @@ function EducationCell({ entry, lang }: { entry: MainEntry; lang: Lang }) {
   const end = entry.endDate ?? "";
   return (
     <div className="resume-hb-edu-cell">
-      {entry.title !== "" ? <h3 className="resume-hb-entry-title">{entry.title}</h3> : null}
+      {entry.title !== "" ? (
+        <h3 className="resume-hb-entry-title">
+          <Iso>{entry.title}</Iso>
+        </h3>
+      ) : null}
       {entry.subtitle !== "" ? (
-        <div className="resume-hb-edu-subtitle">{entry.subtitle}</div>
+        <div className="resume-hb-edu-subtitle">
+          <Iso>{entry.subtitle}</Iso>
+        </div>
       ) : null}
       {start !== "" || end !== "" ? (
         <div className="resume-hb-small">
-          {educationYearsLabel[lang]}: {formatDateRange(lang, start, end)}
+          {educationYearsLabel[lang]}: <IsoParts parts={dateRangeParts(lang, start, end)} />
         </div>
       ) : null}
       {shownLines(entry).map((line, index) => (
         <div className="resume-hb-small" key={index}>
-          {line}
+          <Iso>{line}</Iso>
         </div>
       ))}
     </div>
@@ -184,16 +203,34 @@ function educationPieces(section: MainSection, lang: Lang): Piece[] {
 // columns, and the title and second line must stay with the paragraph.
 function workPieces(section: MainSection, kind: "work" | "projects"): Piece[] {
   return section.entries.map((entry, index) => {
-    const second = kind === "work" ? workSecondLine(entry) : projectSecondLine(entry);
+    const second =
+      kind === "work" ? workSecondLineParts(entry) : [userPart(projectSecondLine(entry))];
     const lines = shownLines(entry);
     return piece(
       index === 0 ? "none" : "entry",
       `w${index}`,
       "resume-hb-work-entry",
       <>
-        {entry.title !== "" ? <h3 className="resume-hb-entry-title">{entry.title}</h3> : null}
-        {second !== "" ? <div className="resume-hb-second-line">{second}</div> : null}
-        {lines.length > 0 ? <p className="resume-hb-paragraph">{lines.join(" ")}</p> : null}
+        {entry.title !== "" ? (
+          <h3 className="resume-hb-entry-title">
+            <Iso>{entry.title}</Iso>
+          </h3>
+        ) : null}
+        {partsText(second) !== "" ? (
+          <div className="resume-hb-second-line">
+            <IsoParts parts={second} />
+          </div>
+        ) : null}
+        {lines.length > 0 ? (
+          <p className="resume-hb-paragraph">
+            {lines.map((line, lineIndex) => (
+              <Fragment key={lineIndex}>
+                {lineIndex > 0 ? " " : null}
+                <bdi>{line}</bdi>
+              </Fragment>
+            ))}
+          </p>
+        ) : null}
       </>,
     );
   });
@@ -211,22 +248,30 @@ function otherPieces(section: MainSection, lang: Lang): Piece[] {
     if (date !== "" || entry.title !== "") {
       kept.push(
         <div className="resume-hb-other-head" key="head">
-          {date !== "" ? <span className="resume-hb-other-date">{date}</span> : null}
-          {entry.title !== "" ? <h3 className="resume-hb-entry-title">{entry.title}</h3> : null}
+          {date !== "" ? (
+            <span className="resume-hb-other-date">
+              <Iso>{date}</Iso>
+            </span>
+          ) : null}
+          {entry.title !== "" ? (
+            <h3 className="resume-hb-entry-title">
+              <Iso>{entry.title}</Iso>
+            </h3>
+          ) : null}
         </div>,
       );
     }
     if (entry.subtitle !== "") {
       kept.push(
         <div className="resume-hb-other-subtitle" key="subtitle">
-          {entry.subtitle}
+          <Iso>{entry.subtitle}</Iso>
         </div>,
       );
     }
     if (start !== "" || end !== "") {
       kept.push(
         <div className="resume-hb-small" key="range">
-          {formatDateRange(lang, start, end)}
+          <IsoParts parts={dateRangeParts(lang, start, end)} />
         </div>,
       );
     }
@@ -234,7 +279,7 @@ function otherPieces(section: MainSection, lang: Lang): Piece[] {
     if (firstLine !== undefined) {
       kept.push(
         <div className="resume-hb-line" key="line">
-          {firstLine}
+          <Iso>{firstLine}</Iso>
         </div>,
       );
     }
@@ -242,7 +287,9 @@ function otherPieces(section: MainSection, lang: Lang): Piece[] {
     const gap: Gap = pieces.length === 0 ? "none" : "entry";
     pieces.push(piece(gap, `o${entryIndex}`, "resume-hb-keep", kept));
     restLines.forEach((line, lineIndex) => {
-      pieces.push(piece("part", `o${entryIndex}-${lineIndex}`, "resume-hb-line", line));
+      pieces.push(
+        piece("part", `o${entryIndex}-${lineIndex}`, "resume-hb-line", <Iso>{line}</Iso>),
+      );
     });
   });
   return pieces;
@@ -263,10 +310,13 @@ function groupPieces(group: LeftSection): Piece[] {
     >
       {(item.label ?? "") !== "" ? (
         <>
-          <span className="resume-hb-strong">{item.label}:</span> {item.value}
+          <span className="resume-hb-strong">
+            <Iso>{item.label}</Iso>:
+          </span>{" "}
+          <Iso>{item.value}</Iso>
         </>
       ) : (
-        item.value
+        <Iso>{item.value}</Iso>
       )}
     </li>
   ));
@@ -289,7 +339,9 @@ function Row({
   return (
     <section className="resume-hb-row" data-kind={kind}>
       <div className="resume-hb-lead">
-        <h2 className="resume-hb-label">{label}</h2>
+        <h2 className="resume-hb-label">
+          <Iso>{label}</Iso>
+        </h2>
         <Content className={contentClass}>{first}</Content>
       </div>
       {rest.length > 0 ? (

@@ -1,5 +1,7 @@
 import type { CSSProperties, ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
+import { Iso } from "./bidi";
+import { FittedName } from "./fitted-name";
 import { EntryHeadRow } from "./ledger-mosaic-entry";
 import {
   headerContactLines,
@@ -32,12 +34,16 @@ function LedgerHeader({
     <header className="resume-ml-header">
       <div className="resume-ml-header-row">
         <div className="resume-ml-identity">
-          <h1 className="resume-ml-name">{name}</h1>
-          <div className="resume-ml-job-title">{jobTitleText(title, lang)}</div>
+          <FittedName text={name} className="resume-ml-name" baseSizePx={52} maxLines={2} />
+          <div className="resume-ml-job-title">
+            <Iso>{jobTitleText(title, lang)}</Iso>
+          </div>
         </div>
         <div className="resume-ml-contacts">
           {lines.map((line, index) => (
-            <div key={index}>{line}</div>
+            <div key={index}>
+              <Iso>{line}</Iso>
+            </div>
           ))}
         </div>
       </div>
@@ -104,7 +110,11 @@ function entryParts(entry: MainEntry, index: number): RowPart[] {
     node: (
       <div className="resume-section-entry resume-lp-keep resume-ml-entry">
         <EntryHeadRow entry={entry} />
-        {entry.subtitle !== "" ? <div className="resume-ml-subtitle">{entry.subtitle}</div> : null}
+        {entry.subtitle !== "" ? (
+          <div className="resume-ml-subtitle">
+            <Iso>{entry.subtitle}</Iso>
+          </div>
+        ) : null}
         {first}
       </div>
     ),
@@ -127,8 +137,14 @@ function SideCell({ item }: { item: SideItem }) {
   const label = item.label ?? "";
   return (
     <div className="resume-ml-item">
-      <span className="resume-ml-item-lead">{label !== "" ? label : item.value}</span>
-      {label !== "" ? <span className="resume-ml-item-value">{item.value}</span> : null}
+      <span className="resume-ml-item-lead">
+        <Iso>{label !== "" ? label : item.value}</Iso>
+      </span>
+      {label !== "" ? (
+        <span className="resume-ml-item-value">
+          <Iso>{item.value}</Iso>
+        </span>
+      ) : null}
     </div>
   );
 }

@@ -1,13 +1,8 @@
-import {
-  useLayoutEffect,
-  useRef,
-  useState,
-  type CSSProperties,
-  type ReactNode,
-  type RefObject,
-} from "react";
+import { useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
+import { Iso } from "./bidi";
+import { FittedName } from "./fitted-name";
 import { renderIcon } from "./icon";
 import { LeadSection } from "./band-parts";
 import { EntryHeadRow } from "./ledger-mosaic-entry";
@@ -23,6 +18,7 @@ import {
   type MosaicContactList,
 } from "./ledger-mosaic";
 import { MakerCredit } from "./maker-credit";
+import { useMeasuredHeight } from "./measured-height";
 import { columnHeightPx, firstPageSpacerPx, pageIndexList } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
 import type { TemplateProps } from "./template-props";
@@ -32,34 +28,6 @@ import "./profile-mosaic.css";
 const avatarPlaceholder: Readonly<Record<Lang, string>> = { zh: "照片", en: "Photo" };
 const contactHeading: Readonly<Record<Lang, string>> = { zh: "联系方式", en: "Contact" };
 
-/**
- * The height of the page-1 header, rounded up to a whole px: taken when the inputs change
- * and whenever the header's size changes. Read from the computed style, which a scaled
- * ancestor (gallery thumbnails) leaves untouched.
- */
-function useMeasuredHeaderHeight(
-  headerRef: RefObject<HTMLElement | null>,
-  inputs: readonly unknown[],
-): number {
-  const [height, setHeight] = useState(mosaicInitialHeaderPx);
-  useLayoutEffect(() => {
-    const header = headerRef.current;
-    if (!header) return;
-    const take = () => {
-      const measured = Math.ceil(Number.parseFloat(getComputedStyle(header).height));
-      if (measured > 0) setHeight(measured);
-    };
-    take();
-    if (typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(take);
-    observer.observe(header);
-    return () => observer.disconnect();
-    // The inputs are what can change the header's content.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, inputs);
-  return height;
-}
-
 function ContactList({ list }: { list: MosaicContactList }) {
   if (list.kind === "group") {
     return (
@@ -67,7 +35,9 @@ function ContactList({ list }: { list: MosaicContactList }) {
         {list.items.map((item, index) => (
           <li className="resume-pm-contact resume-pm-contact-row" key={index}>
             {renderIcon(item.icon, 11, "resume-pm-contact-icon")}
-            <span className="resume-pm-contact-value">{item.value}</span>
+            <span className="resume-pm-contact-value">
+              <Iso>{item.value}</Iso>
+            </span>
           </li>
         ))}
       </ul>
@@ -77,7 +47,7 @@ function ContactList({ list }: { list: MosaicContactList }) {
     <ul className="resume-pm-contacts">
       {list.lines.map((line, index) => (
         <li className="resume-pm-contact" key={index}>
-          {line}
+          <Iso>{line}</Iso>
         </li>
       ))}
     </ul>
@@ -88,8 +58,12 @@ function SideItemRow({ item }: { item: SideItem }) {
   const label = item.label ?? "";
   return (
     <li className="resume-pm-item">
-      {label !== "" ? <span className="resume-pm-item-label">{label}: </span> : null}
-      {item.value}
+      {label !== "" ? (
+        <span className="resume-pm-item-label">
+          <Iso>{label}</Iso>:{" "}
+        </span>
+      ) : null}
+      <Iso>{item.value}</Iso>
     </li>
   );
 }
@@ -134,7 +108,11 @@ function MosaicEntry({ entry, lead }: { entry: MainEntry; lead?: ReactNode }) {
       <div className="resume-lp-keep resume-pm-parts">
         {lead}
         <EntryHeadRow entry={entry} />
-        {entry.subtitle !== "" ? <div className="resume-pm-subtitle">{entry.subtitle}</div> : null}
+        {entry.subtitle !== "" ? (
+          <div className="resume-pm-subtitle">
+            <Iso>{entry.subtitle}</Iso>
+          </div>
+        ) : null}
         {first !== undefined ? <p className="resume-pm-paragraph">{first}</p> : null}
       </div>
       {rest.map((line, index) => (
@@ -165,7 +143,11 @@ export function ProfileMosaicTemplate({ data, lang, onAvatarChange, onPageCount 
   const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
     useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
   const headerRef = useRef<HTMLElement | null>(null);
-  const headerHeight = useMeasuredHeaderHeight(headerRef, [data, displayAvatarUrl, lang]);
+  const headerHeight = useMeasuredHeight(headerRef, mosaicInitialHeaderPx, [
+    data,
+    displayAvatarUrl,
+    lang,
+  ]);
   const sideRef = useRef<HTMLDivElement | null>(null);
   const mainRef = useRef<HTMLDivElement | null>(null);
   const totalPages = usePageCount(
@@ -203,8 +185,10 @@ export function ProfileMosaicTemplate({ data, lang, onAvatarChange, onPageCount 
         <ContactList list={contactList} />
       </div>
       <div className="resume-pm-identity">
-        <h1 className="resume-pm-name">{data.name}</h1>
-        <div className="resume-pm-job-title">{jobTitleText(data.title, lang)}</div>
+        <FittedName text={data.name} className="resume-pm-name" baseSizePx={44} maxLines={2} />
+        <div className="resume-pm-job-title">
+          <Iso>{jobTitleText(data.title, lang)}</Iso>
+        </div>
       </div>
     </header>
   );

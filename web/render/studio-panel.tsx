@@ -1,9 +1,11 @@
-import { useRef, type CSSProperties, type ReactNode } from "react";
+import { useRef, type CSSProperties, type ReactNode, type RefObject } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { LeadSection } from "./band-parts";
 import { contactLines, phoneFirstOrder, shownLines, studioBarPercent } from "./band-texts";
+import { FittedName } from "./fitted-name";
 import { MakerCredit } from "./maker-credit";
+import { useMeasuredHeight } from "./measured-height";
 import {
   columnHeightPx,
   firstPageSpacerPx,
@@ -13,7 +15,8 @@ import {
 } from "./page-geometry";
 import type { PageGeometry } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
-import { entryDateText, extractContacts } from "./template-helpers";
+import { entryDateParts, extractContacts } from "./template-helpers";
+import { Iso, IsoParts } from "./bidi";
 import type { TemplateProps } from "./template-props";
 import { themeSpecFor } from "./themes";
 import "./studio-panel.css";
@@ -36,48 +39,70 @@ export const studioPanelMainFlow = {
   width: PAGE_WIDTH_INT_PX - studioPanelBandWidthPx - 2 * padPx,
 } as const;
 
+/** The header as designed: the 120 px grid and the contact strip below it. */
+const studioPanelDesignedHeaderPx = 147;
+
 const photoPlaceholder: Readonly<Record<Lang, string>> = { zh: "照片", en: "Photo" };
+
+/**
+ * Where page 1's columns start below a header of the measured height: 148 px for the
+ * header as designed (its contact strip reaches 1 px short of that), lower by as much as a
+ * longer name, title or contact strip makes the header grow.
+ */
+export function studioPanelReservedTopPx(headerHeightPx: number): number {
+  return Math.max(studioPanelGeometry.firstPageReservedTopPx, headerHeightPx + 1);
+}
 
 function Header({
   data,
   lang,
   avatarUrl,
   onOpenAvatar,
+  headerRef,
 }: {
   data: ResumeData;
   lang: Lang;
   avatarUrl: string;
   onOpenAvatar: () => void;
+  headerRef: RefObject<HTMLDivElement | null>;
 }) {
   const lines = contactLines(extractContacts(data.leftSections), phoneFirstOrder);
   return (
     <header className="resume-sp-header">
-      <div className="resume-sp-header-grid">
-        <AvatarSlot
-          lang={lang}
-          url={avatarUrl}
-          placeholder={photoPlaceholder[lang]}
-          onOpen={onOpenAvatar}
-          className="resume-sp-portrait"
-          placeholderClassName="resume-sp-portrait-placeholder"
-        />
-        <div className="resume-sp-name-cell">
-          <h1 className="resume-sp-name">{data.name}</h1>
-          {data.title !== "" ? <div className="resume-sp-job-title">{data.title}</div> : null}
+      <div className="resume-sp-header-content" ref={headerRef}>
+        <div className="resume-sp-header-grid">
+          <AvatarSlot
+            lang={lang}
+            url={avatarUrl}
+            placeholder={photoPlaceholder[lang]}
+            onOpen={onOpenAvatar}
+            className="resume-sp-portrait"
+            placeholderClassName="resume-sp-portrait-placeholder"
+          />
+          <div className="resume-sp-name-cell">
+            <FittedName text={data.name} className="resume-sp-name" baseSizePx={40} maxLines={1} />
+            {data.title !== "" ? (
+              <div className="resume-sp-job-title">
+                <Iso>{data.title}</Iso>
+              </div>
+            ) : null}
+          </div>
         </div>
-      </div>
-      <div className="resume-sp-strip">
-        {lines.length > 0 ? (
-          lines.map((line) => (
-            <div className="resume-sp-contact" data-field={line.field} key={line.field}>
-              <span className="resume-sp-contact-dot" aria-hidden="true" />
-              <span className="resume-sp-contact-text">{line.value}</span>
-            </div>
-          ))
-        ) : (
-          // Keeps the strip at its height.
-          <div className="resume-sp-contact-empty">{"\u00a0"}</div>
-        )}
+        <div className="resume-sp-strip">
+          {lines.length > 0 ? (
+            lines.map((line) => (
+              <div className="resume-sp-contact" data-field={line.field} key={line.field}>
+                <span className="resume-sp-contact-dot" aria-hidden="true" />
+                <span className="resume-sp-contact-text">
+                  <Iso>{line.value}</Iso>
+                </span>
+              </div>
+            ))
+          ) : (
+            // Keeps the strip at its height.
+            <div className="resume-sp-contact-empty">{"\u00a0"}</div>
+          )}
+        </div>
       </div>
     </header>
   );
@@ -134,7 +159,7 @@ function SideGroup({ group }: { group: LeftSection }) {
  * are kept together, with the section's head row before them for the first entry.
  */
 function EntryBlock({ entry, sectionHead }: { entry: MainEntry; sectionHead?: ReactNode }) {
-  const date = entryDateText(entry);
+  const date = entryDateParts(entry);
   const lines = shownLines(entry);
   const bullets = lines.length > 1;
   const items = lines.map((line, index) => (
@@ -148,11 +173,19 @@ function EntryBlock({ entry, sectionHead }: { entry: MainEntry; sectionHead?: Re
         <div className="resume-sp-keep">
           {sectionHead}
           <div className="resume-sp-entry-head">
-            <h3 className="resume-sp-entry-title">{entry.title}</h3>
-            {date !== "" ? <span className="resume-sp-entry-date">{date}</span> : null}
+            <h3 className="resume-sp-entry-title">
+              <Iso>{entry.title}</Iso>
+            </h3>
+            {date.length > 0 ? (
+              <span className="resume-sp-entry-date">
+                <IsoParts parts={date} />
+              </span>
+            ) : null}
           </div>
           {entry.subtitle !== "" ? (
-            <div className="resume-sp-entry-subtitle">{entry.subtitle}</div>
+            <div className="resume-sp-entry-subtitle">
+              <Iso>{entry.subtitle}</Iso>
+            </div>
           ) : null}
           {lines.length === 1 ? <p className="resume-sp-paragraph">{lines[0]}</p> : null}
           {bullets ? <ul className="resume-sp-bullets">{items[0]}</ul> : null}
@@ -187,20 +220,26 @@ export function StudioPanelTemplate({ data, lang, onAvatarChange, onPageCount }:
     useAvatarPicker(lang, data.avatarUrl, onAvatarChange);
   const sideRef = useRef<HTMLDivElement | null>(null);
   const mainRef = useRef<HTMLDivElement | null>(null);
-  // The header has a fixed height over the page: neither the portrait nor the language
-  // changes the flows.
+  const headerRef = useRef<HTMLDivElement | null>(null);
+  // The header grows with a name or a contact strip that needs more room; the columns and
+  // the band follow it. Neither the portrait nor the language changes its height.
+  const headerHeight = useMeasuredHeight(headerRef, studioPanelDesignedHeaderPx, [data]);
+  const geometry: PageGeometry = {
+    ...studioPanelGeometry,
+    firstPageReservedTopPx: studioPanelReservedTopPx(headerHeight),
+  };
   const totalPages = usePageCount(
     [
       { ref: sideRef, columnWidthPx: studioPanelSideFlow.width },
       { ref: mainRef, columnWidthPx: studioPanelMainFlow.width },
     ],
-    [data],
+    [data, geometry.firstPageReservedTopPx],
     onPageCount,
   );
   const theme = themeSpecFor(data.theme);
-  const height = columnHeightPx(studioPanelGeometry);
-  const top = studioPanelGeometry.padTopPx;
-  const spacer = firstPageSpacerPx(studioPanelGeometry);
+  const height = columnHeightPx(geometry);
+  const top = geometry.padTopPx;
+  const spacer = firstPageSpacerPx(geometry);
   const sheetStyle = {
     "--resume-sp-accent": theme.bg,
     "--resume-sp-tint": theme.bgLight,
@@ -213,7 +252,7 @@ export function StudioPanelTemplate({ data, lang, onAvatarChange, onPageCount }:
         <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
           <div
             className="resume-sp-band"
-            style={{ top: pageIndex === 0 ? studioPanelGeometry.firstPageReservedTopPx : 0 }}
+            style={{ top: pageIndex === 0 ? geometry.firstPageReservedTopPx : 0 }}
           />
           {pageIndex === 0 ? (
             <Header
@@ -221,6 +260,7 @@ export function StudioPanelTemplate({ data, lang, onAvatarChange, onPageCount }:
               lang={lang}
               avatarUrl={displayAvatarUrl}
               onOpenAvatar={openAvatarPicker}
+              headerRef={headerRef}
             />
           ) : null}
           <PageWindow

@@ -11,7 +11,9 @@ import {
   type SwissHeaderProps,
 } from "./swiss-shared";
 import { swissTexts } from "./swiss-tags";
-import { entryDateText, extractContacts } from "./template-helpers";
+import { entryDateParts, extractContacts } from "./template-helpers";
+import { Iso, IsoParts } from "./bidi";
+import { FittedName } from "./fitted-name";
 import type { TemplateProps } from "./template-props";
 import "./swiss-modular.css";
 
@@ -29,8 +31,15 @@ function Header({ data, lang, avatar }: SwissHeaderProps) {
       <div className="resume-swm-head-grid">
         <div className="resume-swm-identity">
           <div className="resume-sw-eyebrow">{texts.resume}</div>
-          <h1 className="resume-sw-name resume-swm-name">{data.name}</h1>
-          <div className="resume-swm-job-title">{jobTitle}</div>
+          <FittedName
+            text={data.name}
+            className="resume-sw-name resume-swm-name"
+            baseSizePx={42}
+            maxLines={2}
+          />
+          <div className="resume-swm-job-title">
+            <Iso>{jobTitle}</Iso>
+          </div>
         </div>
         <div className="resume-swm-aside">
           {avatar(80)}
@@ -51,13 +60,21 @@ function Header({ data, lang, avatar }: SwissHeaderProps) {
 
 /** One ruled table row, never split: date, content, accent marker. */
 function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
-  const date = entryDateText(entry);
+  const date = entryDateParts(entry);
   return (
     <div className={`resume-section-entry resume-swm-entry${last ? " resume-swm-entry-last" : ""}`}>
-      <div className="resume-sw-date resume-swm-date">{date !== "" ? date : "—"}</div>
+      <div className="resume-sw-date resume-swm-date">
+        {date.length > 0 ? <IsoParts parts={date} /> : "—"}
+      </div>
       <div className="resume-swm-content">
-        <h3 className="resume-sw-entry-title">{entry.title}</h3>
-        {entry.subtitle !== "" ? <div className="resume-sw-subtitle">{entry.subtitle}</div> : null}
+        <h3 className="resume-sw-entry-title">
+          <Iso>{entry.title}</Iso>
+        </h3>
+        {entry.subtitle !== "" ? (
+          <div className="resume-sw-subtitle">
+            <Iso>{entry.subtitle}</Iso>
+          </div>
+        ) : null}
         <SwissLines lines={entry.description} />
       </div>
       <span className="resume-swm-marker" aria-hidden="true" />

@@ -11,7 +11,9 @@ import {
   type SwissHeaderProps,
 } from "./swiss-shared";
 import { swissTexts } from "./swiss-tags";
-import { entryDateText, extractContacts } from "./template-helpers";
+import { entryDateParts, extractContacts } from "./template-helpers";
+import { Iso, IsoParts } from "./bidi";
+import { FittedName } from "./fitted-name";
 import type { TemplateProps } from "./template-props";
 import "./swiss-rail.css";
 
@@ -28,8 +30,15 @@ function Header({ data, lang, avatar }: SwissHeaderProps) {
       <div className="resume-swr-head-grid">
         {avatar(96)}
         <div className="resume-swr-identity">
-          <h1 className="resume-sw-name resume-swr-name">{data.name}</h1>
-          <div className="resume-sw-eyebrow resume-swr-job-title">{jobTitle}</div>
+          <FittedName
+            text={data.name}
+            className="resume-sw-name resume-swr-name"
+            baseSizePx={40}
+            maxLines={2}
+          />
+          <div className="resume-sw-eyebrow resume-swr-job-title">
+            <Iso>{jobTitle}</Iso>
+          </div>
         </div>
         <div className="resume-swr-contacts">
           <SwissContactList
@@ -47,17 +56,27 @@ function Header({ data, lang, avatar }: SwissHeaderProps) {
 
 /** An entry on the rail, never split: dashed line, accent square, head, lines. */
 function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
-  const date = entryDateText(entry);
+  const date = entryDateParts(entry);
   return (
     <div className={`resume-section-entry resume-swr-entry${last ? " resume-swr-entry-last" : ""}`}>
       <span className="resume-swr-line" aria-hidden="true" />
       <span className="resume-swr-marker" aria-hidden="true" />
       <div className="resume-swr-content">
         <div className="resume-swr-entry-head">
-          <h3 className="resume-sw-entry-title">{entry.title}</h3>
-          {date !== "" ? <div className="resume-sw-date resume-swr-date">{date}</div> : null}
+          <h3 className="resume-sw-entry-title">
+            <Iso>{entry.title}</Iso>
+          </h3>
+          {date.length > 0 ? (
+            <div className="resume-sw-date resume-swr-date">
+              <IsoParts parts={date} />
+            </div>
+          ) : null}
         </div>
-        {entry.subtitle !== "" ? <div className="resume-sw-subtitle">{entry.subtitle}</div> : null}
+        {entry.subtitle !== "" ? (
+          <div className="resume-sw-subtitle">
+            <Iso>{entry.subtitle}</Iso>
+          </div>
+        ) : null}
         <SwissLines lines={entry.description} />
       </div>
     </div>

@@ -1,6 +1,7 @@
 import { Fragment, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
+import { Iso } from "./bidi";
 import { MakerCredit } from "./maker-credit";
 import type { PageGeometry } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, useSingleFlowLayout } from "./pagination";
@@ -56,7 +57,11 @@ export function SwissContactRow({
       {tag}
     </SwissTag>
   );
-  const valueNode = <span className="resume-sw-row-value">{value}</span>;
+  const valueNode = (
+    <span className="resume-sw-row-value">
+      <Iso>{value}</Iso>
+    </span>
+  );
   return (
     <div className={`resume-sw-row resume-sw-row-${align}`}>
       {align === "left" ? (
@@ -114,7 +119,7 @@ export function SwissItemList({
         const tag = swissItemTag(item, lang);
         return tag === undefined ? (
           <div className="resume-sw-plain" key={index}>
-            {item.value}
+            <Iso>{item.value}</Iso>
           </div>
         ) : (
           <SwissContactRow key={index} lang={lang} tag={tag} value={item.value} align="left" />
@@ -152,12 +157,18 @@ export function SwissLines({ lines, lead }: { lines: readonly string[]; lead?: R
     );
   if (shown.length === 0) return lead === undefined ? null : keep(null);
   if (shown.length === 1) {
-    return keep(<p className="resume-sw-lines resume-sw-paragraph">{shown[0]}</p>);
+    return keep(
+      <p className="resume-sw-lines resume-sw-paragraph">
+        <Iso>{shown[0]}</Iso>
+      </p>,
+    );
   }
   const item = (line: string, index: number) => (
     <li className="resume-sw-line" key={index}>
       <span className="resume-sw-square" aria-hidden="true" />
-      <span className="resume-sw-line-text">{line}</span>
+      <span className="resume-sw-line-text">
+        <Iso>{line}</Iso>
+      </span>
     </li>
   );
   if (lead === undefined) {
@@ -197,7 +208,9 @@ export function SwissGroupGrid({
           {row.map((group, index) => (
             <div className={`resume-sw-group ${groupClassName}`} key={index}>
               <div className="resume-sw-group-inner">
-                <SwissLabel>{group.title}</SwissLabel>
+                <SwissLabel>
+                  <Iso>{group.title}</Iso>
+                </SwissLabel>
                 <SwissItemList lang={lang} items={group.items} spacing={6} />
               </div>
             </div>

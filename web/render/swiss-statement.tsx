@@ -11,7 +11,9 @@ import {
   type SwissHeaderProps,
 } from "./swiss-shared";
 import { swissTexts } from "./swiss-tags";
-import { entryDateText, extractContacts, splitContactSection } from "./template-helpers";
+import { entryDateParts, extractContacts, splitContactSection } from "./template-helpers";
+import { Iso, IsoParts } from "./bidi";
+import { FittedName } from "./fitted-name";
 import type { TemplateProps } from "./template-props";
 import "./swiss-statement.css";
 
@@ -30,9 +32,20 @@ function Header({ data, lang, avatar }: SwissHeaderProps) {
       <div className="resume-sws-head-grid">
         {avatar(96)}
         <div className="resume-sws-identity">
-          <div className="resume-sw-eyebrow">{jobTitle}</div>
-          <h1 className="resume-sw-name resume-sws-name">{data.name}</h1>
-          {data.gender !== "" ? <div className="resume-sws-gender">{data.gender}</div> : null}
+          <div className="resume-sw-eyebrow">
+            <Iso>{jobTitle}</Iso>
+          </div>
+          <FittedName
+            text={data.name}
+            className="resume-sw-name resume-sws-name"
+            baseSizePx={46}
+            maxLines={2}
+          />
+          {data.gender !== "" ? (
+            <div className="resume-sws-gender">
+              <Iso>{data.gender}</Iso>
+            </div>
+          ) : null}
         </div>
         <div className="resume-sws-card">
           <h2 className="resume-sws-card-heading">{texts.contact}</h2>
@@ -52,14 +65,24 @@ function Header({ data, lang, avatar }: SwissHeaderProps) {
 // The head row is kept with the first description line (and, for a section's first entry,
 // the section label with both) by one unbreakable block.
 function Entry({ entry, lead, last }: { entry: MainEntry; lead?: ReactNode; last: boolean }) {
-  const date = entryDateText(entry);
+  const date = entryDateParts(entry);
   const head = (
     <div className="resume-sws-entry-head">
       <div className="resume-sws-entry-names">
-        <h3 className="resume-sw-entry-title">{entry.title}</h3>
-        {entry.subtitle !== "" ? <div className="resume-sw-subtitle">{entry.subtitle}</div> : null}
+        <h3 className="resume-sw-entry-title">
+          <Iso>{entry.title}</Iso>
+        </h3>
+        {entry.subtitle !== "" ? (
+          <div className="resume-sw-subtitle">
+            <Iso>{entry.subtitle}</Iso>
+          </div>
+        ) : null}
       </div>
-      {date !== "" ? <div className="resume-sw-date resume-sws-date">{date}</div> : null}
+      {date.length > 0 ? (
+        <div className="resume-sw-date resume-sws-date">
+          <IsoParts parts={date} />
+        </div>
+      ) : null}
     </div>
   );
   const classes = ["resume-section-entry", "resume-sws-entry"];

@@ -71,19 +71,53 @@ export function splitContactSection(sections: readonly LeftSection[]): ContactSp
   return { contact, others: sections.filter((section) => section !== contact) };
 }
 
+/**
+ * A text made of the user's strings and the template's own separators. The pages isolate
+ * each user part for the bidirectional algorithm, so a right-to-left subtitle never
+ * reorders the dates and punctuation beside it.
+ */
+export interface TextPart {
+  readonly text: string;
+  readonly user: boolean;
+}
+
+export const userPart = (text: string): TextPart => ({ text, user: true });
+export const ownPart = (text: string): TextPart => ({ text, user: false });
+
+export function partsText(parts: readonly TextPart[]): string {
+  return parts.map((part) => part.text).join("");
+}
+
+export function dateRangeParts(lang: Lang, start: string, end: string): TextPart[] {
+  if (start !== "" && end !== "") {
+    return [userPart(start), ownPart(` ${lang === "zh" ? "–" : "-"} `), userPart(end)];
+  }
+  if (start !== "") return [userPart(start)];
+  return end !== "" ? [userPart(end)] : [];
+}
+
 export function formatDateRange(lang: Lang, start: string, end: string): string {
-  if (start !== "" && end !== "") return `${start} ${lang === "zh" ? "–" : "-"} ${end}`;
-  return start !== "" ? start : end;
+  return partsText(dateRangeParts(lang, start, end));
 }
 
 /** The entry's own date, else its span; the separator stands whenever either end is present. */
-export function entryDateText(entry: Pick<MainEntry, "date" | "startDate" | "endDate">): string {
+export function entryDateParts(
+  entry: Pick<MainEntry, "date" | "startDate" | "endDate">,
+): TextPart[] {
   const date = entry.date ?? "";
-  if (date !== "") return date;
+  if (date !== "") return [userPart(date)];
   const start = entry.startDate ?? "";
   const end = entry.endDate ?? "";
-  if (start === "" && end === "") return "";
-  return `${start} - ${end}`;
+  if (start === "" && end === "") return [];
+  return [
+    ...(start !== "" ? [userPart(start)] : []),
+    ownPart(" - "),
+    ...(end !== "" ? [userPart(end)] : []),
+  ];
+}
+
+export function entryDateText(entry: Pick<MainEntry, "date" | "startDate" | "endDate">): string {
+  return partsText(entryDateParts(entry));
 }
 
 export type SectionKind = "education" | "work" | "projects" | "other";

@@ -4,14 +4,16 @@ import { AvatarSlot } from "./avatar";
 import { BandPages, DescriptionLines } from "./band-parts";
 import {
   contactLines,
-  labelColonValue,
+  labelColonValueParts,
   mailFirstOrder,
   shownLines,
   timelineTitleFallback,
 } from "./band-texts";
+import { FittedName } from "./fitted-name";
 import { renderIcon } from "./icon";
 import type { PageGeometry } from "./page-geometry";
-import { entryDateText, extractContacts } from "./template-helpers";
+import { entryDateParts, extractContacts } from "./template-helpers";
+import { Iso, IsoParts } from "./bidi";
 import type { TemplateProps } from "./template-props";
 import { themeSpecFor } from "./themes";
 import "./timeline-deck.css";
@@ -50,20 +52,20 @@ function Band({
       />
       <div className="resume-td-band-text">
         <div className="resume-td-identity">
-          <h1 className="resume-td-name">{data.name}</h1>
+          <FittedName text={data.name} className="resume-td-name" baseSizePx={29} maxLines={2} />
           <div className="resume-td-job-title">
             {data.title !== "" ? data.title : timelineTitleFallback[lang]}
           </div>
-          {data.gender !== "" ? <div className="resume-td-gender">{data.gender}</div> : null}
+          {data.gender !== "" ? (
+            <div className="resume-td-gender">
+              <Iso>{data.gender}</Iso>
+            </div>
+          ) : null}
         </div>
         <div className="resume-td-contacts">
           {contactLines(extractContacts(data.leftSections), mailFirstOrder).map((line) => (
-            <div
-              className={line.field === "website" ? "resume-td-anywhere" : undefined}
-              data-field={line.field}
-              key={line.field}
-            >
-              {line.value}
+            <div className="resume-td-anywhere" data-field={line.field} key={line.field}>
+              <bdi>{line.value}</bdi>
             </div>
           ))}
         </div>
@@ -80,7 +82,9 @@ function SideCard({ group }: { group: LeftSection }) {
         {group.items.map((item, index) => (
           <li className="resume-td-card-item" key={index}>
             <span className="resume-td-card-icon">{renderIcon(item.icon, 11)}</span>
-            <span className="resume-td-card-text">{labelColonValue(item)}</span>
+            <span className="resume-td-card-text">
+              <IsoParts parts={labelColonValueParts(item)} />
+            </span>
           </li>
         ))}
       </ul>
@@ -89,18 +93,26 @@ function SideCard({ group }: { group: LeftSection }) {
 }
 
 function TimelineEntry({ entry }: { entry: MainEntry }) {
-  const date = entryDateText(entry);
+  const date = entryDateParts(entry);
   return (
     <div className="resume-td-entry">
       <span className="resume-td-line" aria-hidden="true" />
       <span className="resume-td-dot" aria-hidden="true" />
       <div className="resume-td-entry-card">
         <div className="resume-td-entry-head">
-          <h3 className="resume-td-entry-title">{entry.title}</h3>
-          {date !== "" ? <span className="resume-td-entry-date">{date}</span> : null}
+          <h3 className="resume-td-entry-title">
+            <Iso>{entry.title}</Iso>
+          </h3>
+          {date.length > 0 ? (
+            <span className="resume-td-entry-date">
+              <IsoParts parts={date} />
+            </span>
+          ) : null}
         </div>
         {entry.subtitle !== "" ? (
-          <div className="resume-td-entry-subtitle">{entry.subtitle}</div>
+          <div className="resume-td-entry-subtitle">
+            <Iso>{entry.subtitle}</Iso>
+          </div>
         ) : null}
         <DescriptionLines
           lines={shownLines(entry)}

@@ -1,10 +1,12 @@
 import { useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
+import { FittedName } from "./fitted-name";
 import { MakerCredit } from "./maker-credit";
 import { columnHeightPx, pageIndexList, PAGE_WIDTH_INT_PX } from "./page-geometry";
 import type { PageGeometry } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
+import { Iso } from "./bidi";
 import type { TemplateProps } from "./template-props";
 import { themeSpecFor, type ThemeSpec } from "./themes";
 import "./two-column-parts.css";
@@ -76,14 +78,22 @@ function DatedEntry({
   return (
     <div className={`resume-section-entry ${p}-entry ${p}-dated`}>
       <div className={`${p}-rail`}>
-        <span className={`${p}-rail-date`}>{entry.endDate ?? ""}</span>
+        <span className={`${p}-rail-date`}>
+          <Iso>{entry.endDate}</Iso>
+        </span>
         <span className={`${p}-rail-line`} />
-        <span className={`${p}-rail-date`}>{entry.startDate ?? ""}</span>
+        <span className={`${p}-rail-date`}>
+          <Iso>{entry.startDate}</Iso>
+        </span>
       </div>
       <div className={`${p}-body`}>
         <div className={`${p}-head`}>
-          <h3 className={`${p}-entry-title`}>{entry.title}</h3>
-          <span className={`${p}-subtitle`}>{entry.subtitle}</span>
+          <h3 className={`${p}-entry-title`}>
+            <Iso>{entry.title}</Iso>
+          </h3>
+          <span className={`${p}-subtitle`}>
+            <Iso>{entry.subtitle}</Iso>
+          </span>
         </div>
         {lines.length === 1 ? <p className={`${p}-paragraph`}>{lines[0]}</p> : null}
         {lines.length > 1 ? (
@@ -104,8 +114,14 @@ function undatedParts(entry: MainEntry, lines: string[], p: Prefix) {
   const head =
     date !== "" || entry.title !== "" ? (
       <div className={`${p}-undated-head`} key="head">
-        {date !== "" ? <span className={`${p}-undated-date`}>{date}</span> : null}
-        <h3 className={`${p}-entry-title`}>{entry.title}</h3>
+        {date !== "" ? (
+          <span className={`${p}-undated-date`}>
+            <Iso>{date}</Iso>
+          </span>
+        ) : null}
+        <h3 className={`${p}-entry-title`}>
+          <Iso>{entry.title}</Iso>
+        </h3>
       </div>
     ) : null;
   const parts =
@@ -201,6 +217,8 @@ export interface SplitColumnsLayout {
   headingClassName: string;
   /** Whether the portrait button says what it does. */
   avatarTooltip: boolean;
+  /** The name's own size; a long name steps down from it. */
+  nameSizePx: number;
 }
 
 export function SplitColumnsTemplate({
@@ -241,10 +259,19 @@ export function SplitColumnsTemplate({
           placeholderClassName={`${p}-avatar-placeholder`}
           buttonClassName={`${p}-avatar-button`}
         />
-        <h1 className={`${p}-name`}>{data.name}</h1>
-        <div className={`${p}-gender`}>{data.gender}</div>
+        <FittedName
+          text={data.name}
+          className={`${p}-name`}
+          baseSizePx={layout.nameSizePx}
+          maxLines={2}
+        />
+        <div className={`${p}-gender`}>
+          <Iso>{data.gender}</Iso>
+        </div>
       </div>
-      <h2 className={`${p}-job-title`}>{data.title}</h2>
+      <h2 className={`${p}-job-title`}>
+        <Iso>{data.title}</Iso>
+      </h2>
       {data.leftSections.map((section, index) => (
         <SideGroup section={section} prefix={p} renderItem={renderItem} key={index} />
       ))}

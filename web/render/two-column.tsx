@@ -1,7 +1,9 @@
 import type { CSSProperties } from "react";
 import type { SideItem } from "../document";
+import { IsoParts } from "./bidi";
 import { renderIcon } from "./icon";
 import { PAGE_WIDTH_PX } from "./page-geometry";
+import { ownPart, partsText, userPart, type TextPart } from "./template-helpers";
 import type { TemplateProps } from "./template-props";
 import { SplitColumnsTemplate, type SplitColumnsLayout } from "./two-column-parts";
 import "./two-column.css";
@@ -10,22 +12,31 @@ import "./two-column.css";
 export const twoColumnBandWidthPx = Math.floor(PAGE_WIDTH_PX / 3 + 0.5);
 
 /** Label (value) when there is a label, otherwise the value alone. */
-export function sideItemText(item: SideItem): string {
+export function sideItemParts(item: SideItem): TextPart[] {
   const label = item.label ?? "";
-  return label !== "" ? `${label} (${item.value})` : item.value;
+  return label !== ""
+    ? [userPart(label), ownPart(" ("), userPart(item.value), ownPart(")")]
+    : [userPart(item.value)];
+}
+
+export function sideItemText(item: SideItem): string {
+  return partsText(sideItemParts(item));
 }
 
 function SideItemRow({ item }: { item: SideItem }) {
   return (
     <li className="resume-tc-item">
       {renderIcon(item.icon, 12)}
-      <span className="resume-tc-item-text">{sideItemText(item)}</span>
+      <span className="resume-tc-item-text">
+        <IsoParts parts={sideItemParts(item)} />
+      </span>
     </li>
   );
 }
 
 const layout: SplitColumnsLayout = {
   prefix: "resume-tc",
+  nameSizePx: 20,
   bandWidthPx: twoColumnBandWidthPx,
   sheetStyle: (theme) =>
     ({ "--resume-tc-primary": theme.primary, "--resume-tc-band": theme.bgLight }) as CSSProperties,

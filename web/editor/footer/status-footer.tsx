@@ -11,7 +11,7 @@ export interface StatusFooterProps {
 
 export function StatusFooter({ pathText, updateControl }: StatusFooterProps) {
   return (
-    <footer className="app-footer flex h-7 shrink-0 items-center justify-between gap-3 border-t bg-muted px-2 text-[11px] leading-none text-muted-foreground sm:px-3">
+    <footer className="app-footer flex h-7 shrink-0 items-center justify-between gap-3 border-t bg-muted px-2 text-[11px] leading-none text-neutral-600 sm:px-3 dark:text-muted-foreground">
       <div className="flex min-w-0 items-center gap-1.5" title={pathText}>
         <FileText className="size-3.5 shrink-0" />
         <span className="truncate" data-testid="footer-path">

@@ -1,0 +1,65 @@
+import { useLayoutEffect, useRef, type ReactNode } from "react";
+import { fitNameInStack } from "./name-measure";
+
+/**
+ * Fits a name heading after every change of its text, when web fonts finish loading and
+ * when its column changes width. The heading's style reads the size from the stack's
+ * custom property (see name-measure.ts), falling back to the template's own size.
+ */
+export function useNameFit(text: string, baseSizePx: number, maxLines: number) {
+  const ref = useRef<HTMLHeadingElement | null>(null);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    let live = true;
+    const fit = () => {
+      if (live) fitNameInStack(element, baseSizePx, maxLines);
+    };
+    fit();
+    // A face that has just loaded (the Greek or Cyrillic part of a font, say) is laid out
+    // in the next frame.
+    let frame = 0;
+    const fitNextFrame = () => {
+      if (typeof requestAnimationFrame === "undefined") return fit();
+      cancelAnimationFrame(frame);
+      frame = requestAnimationFrame(fit);
+    };
+    const fonts = typeof document === "undefined" ? undefined : document.fonts;
+    fonts?.ready.then(fitNextFrame, () => undefined);
+    fonts?.addEventListener("loadingdone", fitNextFrame);
+    // The heading changes size when its column does or when its text is set in another
+    // face. Fitting again gives the same size when nothing changed, so this settles.
+    const observer = typeof ResizeObserver === "undefined" ? undefined : new ResizeObserver(fit);
+    observer?.observe(element);
+    return () => {
+      live = false;
+      observer?.disconnect();
+      if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
+      fonts?.removeEventListener("loadingdone", fitNextFrame);
+    };
+  }, [text, baseSizePx, maxLines]);
+  return ref;
+}
+
+/** A level-1 name heading whose size is fitted to its column. */
+export function FittedName({
+  text,
+  className,
+  baseSizePx,
+  maxLines,
+  children,
+}: {
+  text: string;
+  className: string;
+  baseSizePx: number;
+  maxLines: number;
+  /** Defaults to the text; templates that set lines apart mark them `data-fit-line`. */
+  children?: ReactNode;
+}) {
+  const ref = useNameFit(text, baseSizePx, maxLines);
+  return (
+    <h1 className={className} ref={ref}>
+      {children ?? <bdi>{text}</bdi>}
+    </h1>
+  );
+}
