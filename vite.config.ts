@@ -2,7 +2,7 @@ import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 
 const repoRoot = fileURLToPath(new URL(".", import.meta.url));
 // The program version lives in one file at the top of the repository.
@@ -21,10 +21,38 @@ if (!makerUrl.startsWith("https://")) {
   throw new Error("VITALOOM_MAKER_URL must be an https:// address");
 }
 
+// The static font packages name a WOFF copy after each WOFF2 file. The engine reads WOFF2, so
+// only those are built into the program.
+function woff2Only(): Plugin {
+  return {
+    name: "vitaloom-woff2-only",
+    enforce: "pre",
+    transform(code, id) {
+      if (!/[\\/]@fontsource[\\/].*\.css$/.test(id)) return null;
+      return code.replace(/,\s*url\([^)]*\.woff\)\s*format\(["']woff["']\)/g, "");
+    },
+  };
+}
+// The host builds the page's Content-Security-Policy and lets the page connect to this
+// origin only; it reads the origin from this file of the build output (no file: no update
+// host).
+const updateOriginFile: Plugin = {
+  name: "vitaloom-update-origin",
+  apply: "build",
+  generateBundle() {
+    if (updateHost === "") return;
+    this.emitFile({
+      type: "asset",
+      fileName: "update-origin.txt",
+      source: new URL(updateHost).origin,
+    });
+  },
+};
+
 export default defineConfig({
   root: "web",
   publicDir: "public",
-  plugins: [react(), tailwindcss()],
+  plugins: [woff2Only(), react(), tailwindcss(), updateOriginFile],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),

@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { buildAiPrompt } from "../web/document/ai-exchange";
 import type { ResumeData } from "../web/document/resume-model";
 import { hostInvoke, startApp, type Browser, type RunningApp } from "./harness";
-import { choose, clickButton, shellState, waitForShell } from "./shell-support";
+import { answerQuestion, choose, clickButton, shellState, waitForShell } from "./shell-support";
 
 const jsonArea = 'textarea[aria-label="简历 JSON"]';
 
@@ -155,6 +155,8 @@ describe("JSON source editor", () => {
 
     await app.stop();
     await start();
+    // The run ended with unsaved edits and without a word: their draft is offered back.
+    await answerQuestion(browser, "丢弃", "restore-draft");
     expect(await wrapButton().getAttribute("aria-pressed")).toBe("true");
     expect(
       await browser.execute(
@@ -211,6 +213,7 @@ describe("AI exchange through the host clipboard", () => {
 describe("Manual Edit dialog", () => {
   it("edits a side item and a main entry and the preview follows", async () => {
     await clickButton(browser, "加载示例");
+    await answerQuestion(browser, "不保存");
     await waitForShell(
       browser,
       (state) => (state.document as unknown as ResumeData).mainSections.length > 0,

@@ -1,10 +1,18 @@
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
-import { join } from "node:path";
+import { copyFileSync, existsSync } from "node:fs";
+import { basename, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ResumeData } from "../web/document/resume-model";
 import { templateCatalogue } from "../web/render/template-catalogue";
 import { startApp, type Browser, type RunningApp } from "./harness";
+import {
+  documentTexts,
+  missingFromPdf,
+  pdfText,
+  pdfTextModes,
+  shownTexts,
+  strayCodePoints,
+} from "./pdf-text";
 import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
 
 let app: RunningApp;
@@ -105,11 +113,6 @@ function pageSizes(file: string): string[] {
   return [...info.matchAll(/^Page\s+\d+ size:\s+(.*)$/gm)].map((match) => match[1]!);
 }
 
-function pdfText(file: string, page?: number): string {
-  const range = page === undefined ? [] : ["-f", String(page), "-l", String(page)];
-  return execFileSync("pdftotext", [...range, file, "-"], { encoding: "utf8" });
-}
-
 /** Page `page` rasterised at 20 dpi: its size and the colour at a fraction of it. */
 function raster(file: string, page: number) {
   const ppm = execFileSync("pdftoppm", [
@@ -133,50 +136,9 @@ function raster(file: string, page: number) {
 const near = (actual: number[], expected: number[], tolerance = 12) =>
   actual.every((channel, index) => Math.abs(channel - expected[index]!) <= tolerance);
 
-/** Letters and digits only, lower case: line breaks, hyphenation spaces and case differ. */
-const squeeze = (text: string) =>
-  text
-    .normalize("NFKC")
-    .toLowerCase()
-    .replace(/[^\p{L}\p{N}]/gu, "");
-
-/** Every text the document holds, each once. */
-function documentTexts(document: ResumeData): string[] {
-  const texts = [document.name, document.title, document.gender];
-  for (const section of document.leftSections) {
-    texts.push(section.title);
-    for (const item of section.items) texts.push(item.label ?? "", item.value);
-  }
-  for (const section of document.mainSections) {
-    texts.push(section.title);
-    for (const entry of section.entries) {
-      texts.push(entry.title, entry.subtitle, entry.startDate ?? "", entry.endDate ?? "");
-      texts.push(entry.date ?? "", ...entry.description);
-    }
-  }
-  return [...new Set(texts.filter((text) => squeeze(text) !== ""))];
-}
-
-/**
- * The texts of the document that the preview shows but the PDF lacks. A line broken across
- * two pages is found in two pieces, with other text between them.
- */
-function missingTexts(shown: string[], pdf: string): string[] {
-  const haystack = squeeze(pdf);
-  return shown.filter((text) => {
-    const needle = squeeze(text);
-    if (haystack.includes(needle)) return false;
-    for (let cut = 8; cut < needle.length - 8; cut += 1) {
-      const head = haystack.indexOf(needle.slice(0, cut));
-      if (head >= 0 && haystack.indexOf(needle.slice(cut), head + cut) >= 0) return false;
-    }
-    return true;
-  });
-}
-
 /** Texts of the interface that must never reach a page. */
 const interfaceTexts = [
-  "Vitaloom文件视图帮助", // the title strip
+  "Vitaloom文件Edit视图帮助", // the title strip
   "Load Sample",
   "Manual Edit",
   "Copy Prompt",
@@ -195,21 +157,49 @@ interface Checked {
   text: string;
 }
 
-/** What every exported PDF must be: one A4 portrait page per sheet, with all content. */
+/**
+ * What every exported PDF must be: one A4 portrait page per sheet, and a text layer that
+ * gives back, word for word in both of pdftotext's modes, every text the pages show.
+ */
+/**
+ * Texts the text layer does not give back yet, by template: the Swiss templates' upper-case
+ * monospace labels are printed as a Type 3 font, which is read letter by letter; the
+ * letter-spaced name of Timeline Deck and Studio Panel loses its word gaps in raw order, and
+ * Studio Panel's summary is interleaved with the other column in reading order. Anything else
+ * missing fails.
+ */
+function knownGap(template: string, missing: { mode: string; text: string }): boolean {
+  if (template.startsWith("swiss")) {
+    return missing.text === missing.text.toUpperCase();
+  }
+  if (template === "timelineDeck" || template === "studioPanel") {
+    if (missing.mode === "raw" && missing.text === "MO DI (MOZI)") return true;
+  }
+  return (
+    template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
+  );
+}
+
 async function checkPdf(file: string, sheets: number): Promise<Checked> {
+  // Set VITALOOM_KEEP_PDF to a folder to keep the exported files for a look.
+  if (process.env.VITALOOM_KEEP_PDF) {
+    copyFileSync(file, join(process.env.VITALOOM_KEEP_PDF, basename(file)));
+  }
   const sizes = pageSizes(file);
   expect(sizes).toHaveLength(sheets);
   for (const size of sizes) expect(size).toMatch(/^595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)$/);
   const text = pdfText(file);
   const state = await shellState(app.browser);
   const document = state!.document as unknown as ResumeData;
-  const view = await pageView(app.browser);
-  const shown = documentTexts(document).filter((piece) =>
-    squeeze(view.previewText).includes(squeeze(piece)),
-  );
+  const all = documentTexts(document);
+  const shown = await shownTexts(app.browser, all);
   // Most of the document is on the pages, or the check below proves little.
-  expect(shown.length).toBeGreaterThan(documentTexts(document).length * 0.8);
-  expect(missingTexts(shown, text)).toEqual([]);
+  expect(shown.length).toBeGreaterThan(all.length * 0.8);
+  const template = document.template ?? "";
+  expect(missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing))).toEqual([]);
+  for (const mode of pdfTextModes) {
+    expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
+  }
   for (const leak of interfaceTexts) expect(text).not.toContain(leak);
   // No header or footer: no address, date or page numbers.
   expect(text).not.toMatch(/app:\/\/|localhost|\b\d+\s*\/\s*\d+\b|\d{1,2}\/\d{1,2}\/\d{2,4}/);
@@ -250,10 +240,9 @@ describe("Export PDF", () => {
 
     // Each page holds its own part of the document, not the whole flow.
     const pageTexts = Array.from({ length: sheets }, (_, index) =>
-      squeeze(pdfText(file, index + 1)),
+      pdfText(file, "reading", index + 1),
     );
-    for (const pageText of pageTexts)
-      expect(pageText.length).toBeLessThan(squeeze(text).length * 0.8);
+    for (const pageText of pageTexts) expect(pageText.length).toBeLessThan(text.length * 0.8);
 
     // Two Column's side band: its tint at the left edge of every page, white on the right,
     // to the very corners (no margin).

@@ -5,6 +5,7 @@ import { serializeResume } from "../web/document/serialize";
 import { normalizeResume } from "../web/document/normalize";
 import { startApp, type Browser, type RunningApp } from "./harness";
 import {
+  answerQuestion,
   choose,
   chooseMenuItem,
   clickButton,
@@ -219,6 +220,7 @@ describe("New and Exit", () => {
       "template and theme were not applied",
     );
     await chooseMenuItem(app.browser, "文件", "新建");
+    await answerQuestion(app.browser, "不保存");
     const fresh = await waitForShell(
       app.browser,
       (s) => s.document.theme === "blue",
@@ -238,9 +240,10 @@ describe("New and Exit", () => {
     expect(await footerPath()).toBe("未保存到文件");
   });
 
-  it("Exit closes the window at once, unsaved edits or not", async () => {
+  it("Exit closes the window once the unsaved edits are settled", async () => {
     await choose(app.browser, "theme-select", "Red");
-    await chooseMenuItem(app.browser, "文件", "退出").catch(() => undefined);
+    await chooseMenuItem(app.browser, "文件", "退出");
+    await answerQuestion(app.browser, "不保存").catch(() => undefined);
     await app.browser.waitUntil(
       () => {
         try {

@@ -31,6 +31,8 @@ export interface StartOptions {
    * gets a fresh one in its own folder unless a test passes the same folder to two runs.
    */
   dataHome?: string;
+  /** More command-line options for the application (test facilities, see README). */
+  args?: string[];
 }
 
 /** Starts the application under WebKit's WebDriver server and waits for the page. */
@@ -55,6 +57,7 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
           appBinary(),
           "--automation",
           `--dialog-script=${dialogScript}`,
+          ...(options.args ?? []),
         ],
       },
     } as WebdriverIO.Capabilities,

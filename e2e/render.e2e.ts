@@ -167,7 +167,7 @@ describe("page count", () => {
       const style = document.createElement("style");
       style.id = "late-font-style";
       style.textContent =
-        '#vitaloom-test-render .resume-page * { font-family: "VitaloomLate", "Inter Variable", sans-serif !important; }';
+        '#vitaloom-test-render .resume-page * { font-family: "VitaloomLate", "Inter", sans-serif !important; }';
       document.head.append(style);
     });
     try {
@@ -182,7 +182,7 @@ describe("page count", () => {
             const src = rule.style.getPropertyValue("src");
             if (
               /Inter/i.test(rule.style.getPropertyValue("font-family")) &&
-              /latin-wght/.test(src)
+              /latin-(wght|400-normal)/.test(src)
             ) {
               source ??= /url\("?([^")]+)"?\)/.exec(src)?.[1];
             }
@@ -442,7 +442,7 @@ describe("sheets", () => {
         getComputedStyle(document.querySelector("#vitaloom-test-render .resume-tc-name")!)
           .fontFamily,
     );
-    expect(family).toContain("Noto Sans CJK SC");
+    expect(family).toContain("Noto Sans SC");
     // Set VITALOOM_SCREENSHOT_DIR to look at the rasterised page (real glyphs, bold weights).
     if (process.env.VITALOOM_SCREENSHOT_DIR) {
       await app.browser.execute(() =>

@@ -64,7 +64,10 @@ export async function chooseMenuItem(browser: Browser, menu: string, item: strin
   for (let attempt = 0; attempt < 4; attempt += 1) {
     try {
       await browser.$(`//button[normalize-space(.)="${menu}"]`).click();
-      const entry = browser.$(`//*[@role="menuitem"][normalize-space(.)="${item}"]`);
+      // An item reads its caption, then its shortcut when it has one ("新建Ctrl+N").
+      const entry = browser.$(
+        `//*[@role="menuitem"][normalize-space(.)="${item}" or normalize-space(text())="${item}"]`,
+      );
       await entry.waitForDisplayed({ timeout: 2_000 });
       await entry.click();
       return;
@@ -74,4 +77,32 @@ export async function chooseMenuItem(browser: Browser, menu: string, item: strin
     }
   }
   throw lastError;
+}
+
+/**
+ * Answers the open question of this kind with the button of this caption and waits for it to
+ * go: "unsaved-changes" (是否保存对简历的更改？) or "restore-draft" (恢复上次未保存的简历？).
+ */
+export async function answerQuestion(
+  browser: Browser,
+  caption: string,
+  kind: "unsaved-changes" | "restore-draft" = "unsaved-changes",
+): Promise<void> {
+  const button = browser.$(
+    `//*[@data-question="${kind}"]//button[normalize-space(.)="${caption}"]`,
+  );
+  await button.waitForDisplayed({ timeout: 10_000 });
+  await button.click();
+  await browser.$(`[data-question="${kind}"]`).waitForExist({ reverse: true, timeout: 5_000 });
+}
+
+/** True while a question of this kind is on screen. */
+export async function questionShown(
+  browser: Browser,
+  kind: "unsaved-changes" | "restore-draft" = "unsaved-changes",
+): Promise<boolean> {
+  return browser.execute(
+    (css: string) => document.querySelector(css) !== null,
+    `[data-question="${kind}"]`,
+  );
 }

@@ -7,6 +7,7 @@ import {
   shellState,
   text,
   waitForShell,
+  answerQuestion,
 } from "./shell-support";
 
 let app: RunningApp;
@@ -36,9 +37,12 @@ describe("workspace", () => {
     expect(state.document.name).toMatch(/墨/);
     expect(await templateShown()).toBe("双栏经典");
     expect(await footerPath()).toBe("未保存到文件");
-    // The preview shows the sample itself.
-    expect(await text(app.browser, ".resume-editor-preview")).toContain(state.document.name);
-    expect(await text(app.browser, "header")).toMatch(/^Vitaloom文件视图帮助/);
+    // The preview shows the sample itself (once its deferred copy and the fitted name are drawn).
+    await app.browser.waitUntil(
+      async () => (await text(app.browser, ".resume-editor-preview")).includes(state.document.name),
+      { timeout: 15_000, timeoutMsg: "the preview never showed the sample's name" },
+    );
+    expect(await text(app.browser, "header")).toMatch(/^Vitaloom文件编辑视图帮助/);
   });
 
   it("keeps the template chosen in this run when the language changes", async () => {
@@ -48,6 +52,8 @@ describe("workspace", () => {
     await waitForShell(app.browser, (s) => s.document.theme === "emerald", "no theme");
 
     await choose(app.browser, "language-select", "English");
+    // The template and theme changes are in no file: the switch asks first.
+    await answerQuestion(app.browser, "不保存");
     const english = await waitForShell(
       app.browser,
       (s) => s.lang === "en" && /[A-Za-z]/.test(s.document.name),
@@ -57,8 +63,8 @@ describe("workspace", () => {
     expect(english.document.theme).toBe("blue");
     expect(await templateShown()).toBe("Header Band");
     expect(await footerPath()).toBe("Not saved to a file");
-    // The title strip stays Chinese.
-    expect(await text(app.browser, "[aria-label=应用菜单]")).toBe("文件视图帮助");
+    // The title strip stays Chinese, but for the Edit menu, which follows the language.
+    expect(await text(app.browser, "[aria-label=应用菜单]")).toBe("文件Edit视图帮助");
 
     await choose(app.browser, "language-select", "中文");
     const chinese = await waitForShell(
@@ -78,6 +84,7 @@ describe("workspace", () => {
       "template and theme were not applied",
     );
     await clickButton(app.browser, "加载示例");
+    await answerQuestion(app.browser, "不保存");
     const state = await waitForShell(
       app.browser,
       (s) => s.document.theme === "blue",
@@ -88,7 +95,8 @@ describe("workspace", () => {
   });
 
   it("lists the ten templates in the gallery; a card returns to the editor with it", async () => {
-    await clickButton(app.browser, "模板");
+    // The left panel's Templates button may show only its icon in a narrow panel.
+    await chooseMenuItem(app.browser, "视图", "模板");
     const gallery = app.browser.$("section[aria-label=简历模板]");
     await gallery.waitForDisplayed();
     const cards = await app.browser.execute(() =>

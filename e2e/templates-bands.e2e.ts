@@ -444,7 +444,15 @@ describe("Header Band", () => {
     expect(portrait).toMatchObject({ left: 0, top: 0 });
     expect(portrait!.width).toBeGreaterThanOrEqual(120);
     expect(portrait!.height).toBe(portrait!.width);
-    expect((await boxOn(0, ".resume-hb-portrait img"))!.filter).toBe("grayscale(1)");
+    // The grey is in the printable copy's pixels: a CSS filter would print as a black square.
+    await app.browser.waitUntil(() =>
+      app.browser.execute(
+        () =>
+          document.querySelector("#vitaloom-test-render .resume-hb-portrait img[data-toned]") !==
+          null,
+      ),
+    );
+    expect((await boxOn(0, ".resume-hb-portrait img"))!.filter).toBe("none");
     // The job title keeps its place when empty.
     expect(await textsOn(".resume-hb-job-title")).toEqual([""]);
     const flow = await boxOn(0, ".resume-flow");

@@ -437,11 +437,12 @@ describe("Profile Mosaic header", () => {
   it("draws the portrait as an 80 px greyscale circle that opens the picker", async () => {
     await renderResume(doc({ avatarUrl: "/resume/uifaces-avatar.jpg" }), "en", "profileMosaic");
     await app.browser.waitUntil(() =>
-      app.browser.execute(
-        () =>
-          document.querySelector<HTMLImageElement>("#vitaloom-test-render .resume-pm-avatar img")
-            ?.complete === true,
-      ),
+      app.browser.execute(() => {
+        const image = document.querySelector<HTMLImageElement>(
+          "#vitaloom-test-render .resume-pm-avatar img[data-toned]",
+        );
+        return image?.complete === true && image.naturalWidth > 0;
+      }),
     );
     const avatar = await app.browser.execute(() => {
       const slot = document.querySelector<HTMLElement>("#vitaloom-test-render .resume-pm-avatar")!;
@@ -452,14 +453,33 @@ describe("Profile Mosaic header", () => {
         radius: getComputedStyle(slot).borderTopLeftRadius,
         filter: getComputedStyle(image).filter,
         label: slot.querySelector("button")?.getAttribute("aria-label"),
+        // The grey is in the pixels of the printable copy, so print shows it too.
+        colourSpread: (() => {
+          const canvas = document.createElement("canvas");
+          canvas.width = image.naturalWidth;
+          canvas.height = image.naturalHeight;
+          const context = canvas.getContext("2d")!;
+          context.drawImage(image, 0, 0);
+          const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+          let spread = 0;
+          for (let i = 0; i < data.length; i += 4) {
+            spread = Math.max(
+              spread,
+              Math.abs(data[i]! - data[i + 1]!),
+              Math.abs(data[i + 1]! - data[i + 2]!),
+            );
+          }
+          return spread;
+        })(),
       };
     });
-    expect(avatar).toEqual({
+    expect(avatar).toMatchObject({
       size: [80, 80],
       radius: "9999px",
-      filter: "grayscale(1)",
+      filter: "none",
       label: "Upload profile photo",
     });
+    expect(avatar.colourSpread).toBeLessThanOrEqual(8);
   });
 });
 

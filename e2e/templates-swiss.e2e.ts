@@ -270,6 +270,15 @@ describe("geometry and styles", () => {
     };
     const result = await render(data, "en", id);
     expect(result.pageCount).toBeGreaterThan(1);
+    // The grey and contrast go into the printable copy's pixels once it is made.
+    await app.browser.waitUntil(() =>
+      app.browser.execute(
+        () =>
+          document.querySelector(
+            "#vitaloom-test-render .resume-page .resume-sw-avatar img[data-toned]",
+          ) !== null,
+      ),
+    );
     const measured = await app.browser.execute(() => {
       const sheets = [
         ...document.querySelectorAll<HTMLElement>("#vitaloom-test-render .resume-page"),
@@ -332,7 +341,7 @@ describe("geometry and styles", () => {
       atBottomLeft: true,
       colour: "rgb(220, 38, 38)",
     });
-    expect(measured.filter).toBe("grayscale(1) contrast(1.05)");
+    expect(measured.filter).toBe("none");
     // Only page 1's tile opens the chooser; later pages hold a plain copy.
     expect(measured.buttons).toEqual(measured.buttons.map((_, index) => (index === 0 ? 1 : 0)));
     expect(measured.secondHasTile).toBe(1);

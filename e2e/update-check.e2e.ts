@@ -36,7 +36,9 @@ beforeAll(async () => {
   await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
   const address = server.address();
   serverUrl = `http://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
-  app = await startApp();
+  // The page's security policy lets it reach only the update host it was built for; this
+  // run's stand-in is the local server.
+  app = await startApp({ args: [`--test-update-origin=${serverUrl}`] });
   await app.browser.waitUntil(() => app.browser.execute(() => "__vitaloomUpdate" in window));
 });
 

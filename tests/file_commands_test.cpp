@@ -1,18 +1,25 @@
 #include "core/file_commands.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/commands.hpp"
@@ -226,6 +233,145 @@ TEST_F(FileCommands, LinkLoopFailsWithTheSystemText) {
   EXPECT_EQ(written.error(), os_error_text(ELOOP));
 }
 
+// Runs a file command on a thread of its own and fails instead of hanging when it blocks.
+template <class F>
+auto within_seconds(F command) {
+  auto future = std::async(std::launch::async, std::move(command));
+  if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the command blocked";
+    std::abort();  // a blocked thread cannot be joined; end the test run loudly
+  }
+  return future.get();
+}
+
+TEST_F(FileCommands, SpecialFilesAreRefusedWithoutBlocking) {
+  const auto fifo = dir_ / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), (dir_ / "link-to-pipe.json").c_str()), 0);
+  const std::vector<std::tuple<const char*, fs::path, int>> cases = {
+      {"pipe", fifo, EINVAL},
+      {"link to a pipe", dir_ / "link-to-pipe.json", EINVAL},
+      {"character device", "/dev/zero", EINVAL},
+      {"endless character device", "/dev/urandom", EINVAL},
+      {"folder", dir_, EISDIR},
+  };
+  for (const auto& [label, path, error] : cases) {
+    const auto read = within_seconds([&path] { return read_resume_file(path); });
+    ASSERT_FALSE(read.has_value()) << label;
+    EXPECT_EQ(read.error(), os_error_text(error)) << label;
+    const auto written = within_seconds([&path] { return write_resume_file(path, "{}"); });
+    ASSERT_FALSE(written.has_value()) << label;
+    EXPECT_EQ(written.error(), os_error_text(error)) << label;
+  }
+  // Nothing was put beside them, and the pipe is still a pipe.
+  EXPECT_EQ(entries(), (std::set<std::string>{"link-to-pipe.json", "pipe.json"}));
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(FileCommands, PathsMustBeAbsoluteAndFreeOfNul) {
+  put(dir_ / "a.json", "old");
+  const std::string with_nul = (dir_ / "a.json").string() + std::string("\0.evil", 6);
+  const std::vector<std::pair<const char*, fs::path>> cases = {
+      {"NUL inside", fs::path(with_nul)},
+      {"relative", fs::path("resume.json")},
+      {"relative with a folder", fs::path("sub") / "resume.json"},
+      {"dot relative", fs::path("./resume.json")},
+      {"empty", fs::path()},
+  };
+  for (const auto& [label, path] : cases) {
+    const auto read = read_resume_file(path);
+    ASSERT_FALSE(read.has_value()) << label;
+    EXPECT_EQ(read.error(), "Invalid argument (os error 22)") << label;
+    const auto written = write_resume_file(path, "new");
+    ASSERT_FALSE(written.has_value()) << label;
+    EXPECT_EQ(written.error(), "Invalid argument (os error 22)") << label;
+  }
+  EXPECT_EQ(bytes_of(dir_ / "a.json"), "old");
+  EXPECT_EQ(entries(), std::set<std::string>{"a.json"});
+  EXPECT_FALSE(fs::exists(fs::current_path() / "resume.json"));
+}
+
+TEST_F(FileCommands, ReadingStopsAtTheSizeCap) {
+  const auto at_cap = dir_ / "at-cap.json";
+  const auto over_cap = dir_ / "over-cap.json";
+  // Sparse files: the size without the disk space.
+  put(at_cap, "");
+  put(over_cap, "");
+  fs::resize_file(at_cap, max_resume_file_bytes);
+  fs::resize_file(over_cap, max_resume_file_bytes + 1);
+  // NUL bytes are valid UTF-8, so the file at the cap is read whole.
+  const auto read = read_resume_file(at_cap);
+  ASSERT_TRUE(read.has_value()) << read.error();
+  EXPECT_EQ(read->size(), max_resume_file_bytes);
+  const auto refused = read_resume_file(over_cap);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "File too large (os error 27)");
+}
+
+TEST_F(FileCommands, ReadOnlyTargetIsNotReplaced) {
+  const auto file = dir_ / "locked.json";
+  put(file, "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto link = dir_ / "link.json";
+  fs::create_symlink("locked.json", link);
+  for (const auto& path : {file, link}) {
+    const auto written = write_resume_file(path, "new");
+    ASSERT_FALSE(written.has_value()) << path;
+    EXPECT_EQ(written.error(), "Permission denied (os error 13)") << path;
+  }
+  EXPECT_EQ(bytes_of(file), "old");
+  EXPECT_EQ(mode_of(file), 0444U);
+  EXPECT_EQ(entries(), (std::set<std::string>{"link.json", "locked.json"}));
+  // Reading it is fine.
+  EXPECT_EQ(read_resume_file(file).value_or(""), "old");
+}
+
+TEST_F(FileCommands, StaleTemporaryFilesOfTheTargetAreRemovedOnTheNextSave) {
+  const auto file = dir_ / "resume.json";
+  put(file, "old");
+  const auto age = [](const fs::path& path, int seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const std::string stale = ".resume.json.0123456789abcdef.tmp";
+  const std::string fresh = ".resume.json.fedcba9876543210.tmp";  // a save under way elsewhere
+  const std::string other = ".other.json.0123456789abcdef.tmp";   // another file's
+  const std::string look_alike = ".resume.json.notahexnumber!!.tmp";
+  for (const auto& name : {stale, other, look_alike}) {
+    put(dir_ / name, "partial");
+    age(dir_ / name, stale_temporary_seconds + 60);
+  }
+  put(dir_ / fresh, "partial");
+
+  ASSERT_TRUE(write_resume_file(file, "new").has_value());
+  EXPECT_EQ(bytes_of(file), "new");
+  EXPECT_EQ(entries(), (std::set<std::string>{"resume.json", fresh, other, look_alike}));
+}
+
+TEST_F(FileCommands, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
+  const auto file = dir_ / "resume.json";
+  const std::string old_text = "{\"name\": \"old\"}";
+  const std::string new_text(24 * 1024 * 1024, 'n');
+  for (const int delay_ms : {0, 1, 5, 20, 60}) {
+    put(file, old_text);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      static_cast<void>(write_resume_file(file, new_text));
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = bytes_of(file);
+    EXPECT_TRUE(now == old_text || now == new_text) << "after " << delay_ms << " ms";
+    EXPECT_EQ(entries(), std::set<std::string>{"resume.json"}) << "after " << delay_ms << " ms";
+  }
+}
+
 // The dispatcher settles synchronous commands before dispatch returns.
 class NoShell final : public DesktopShell {
  protected:
@@ -257,6 +403,35 @@ TEST_F(FileCommands, DispatchedCommandsRoundTrip) {
   const auto missing = call(dispatcher, "read_resume_file", {{"path", path + ".gone"}});
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
+TEST_F(FileCommands, FileWorkGoesThroughTheRunnerAndArgumentErrorsDoNot) {
+  NoShell shell;
+  Dispatcher dispatcher;
+  std::vector<std::pair<FileWork, Reply>> queued;
+  register_file_commands(dispatcher, shell, [&queued](FileWork work, Reply reply) {
+    queued.emplace_back(std::move(work), std::move(reply));
+  });
+  const std::string path = (dir_ / "resume.json").string();
+  std::vector<Result<Json>> answers;
+  const auto send = [&](const std::string& name, const Json& args) {
+    dispatcher.dispatch({"1", name, args},
+                        Reply([&answers](Result<Json> outcome) { answers.push_back(outcome); }));
+  };
+
+  send("write_resume_file", {{"path", path}, {"contents", "{}"}});
+  send("read_resume_file", {{"path", path}});
+  send("read_resume_file", {{"path", 7}});
+  // The bad call was answered at once; the others wait for the runner, untouched.
+  ASSERT_EQ(answers.size(), 1U);
+  EXPECT_FALSE(answers[0].has_value());
+  ASSERT_EQ(queued.size(), 2U);
+  EXPECT_FALSE(fs::exists(path));
+
+  for (auto& [work, reply] : queued) reply(work());
+  ASSERT_EQ(answers.size(), 3U);
+  EXPECT_TRUE(answers[1].has_value() && answers[1]->is_null());
+  EXPECT_EQ(answers[2].value_or(Json()), "{}");
 }
 
 TEST_F(FileCommands, ArgumentErrorsStopTheCommand) {

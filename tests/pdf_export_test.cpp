@@ -6,7 +6,10 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,7 +60,18 @@ class UiQueue {
   std::deque<PdfExporter::Task> tasks_;
 };
 
-// Records each print and keeps its completion for the test to call (or drop).
+// A folder of its own for each test's files.
+std::filesystem::path test_folder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto folder = std::filesystem::temp_directory_path() /
+                ("vitaloom-export-" + std::string(info->test_suite_name()) + "-" + info->name());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Records each print, writes a small PDF where the engine would, and keeps its completion
+// for the test to call (or drop).
 class FakePrinter final : public PagePrinter {
  public:
   struct Call {
@@ -73,6 +87,10 @@ class FakePrinter final : public PagePrinter {
                          PrintDone done) override {
     calls.push_back({path, settings, std::this_thread::get_id()});
     pending.push_back(std::move(done));
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFWriter writer(pdf, path.c_str());
+    writer.write();
   }
 };
 
@@ -89,7 +107,12 @@ struct Answers {
 
 class PdfExport : public ::testing::Test {
  protected:
-  void SetUp() override { register_pdf_export(dispatcher_, exporter_); }
+  void SetUp() override {
+    register_pdf_export(dispatcher_, exporter_);
+    folder_ = test_folder();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string in_folder(const std::string& name) const { return (folder_ / name).string(); }
 
   void request(const Json& args) {
     dispatcher_.dispatch({"1", "export_resume_pdf", args}, answers_.reply());
@@ -111,6 +134,7 @@ class PdfExport : public ::testing::Test {
     EXPECT_EQ(answers_.threads[0], std::this_thread::get_id()) << "settled off the UI thread";
   }
 
+  std::filesystem::path folder_;
   UiQueue ui_;
   std::shared_ptr<FakePrinter> printer_ = std::make_shared<FakePrinter>();
   Answers answers_;
@@ -119,14 +143,17 @@ class PdfExport : public ::testing::Test {
 };
 
 TEST_F(PdfExport, PrintsOnTheUiThreadWithA4SettingsAndAnswersNull) {
-  request_path("/tmp/Ada Lovelace.pdf");
+  const std::string target = in_folder("Ada Lovelace.pdf");
+  request_path(target);
   // The handler returned at once: nothing is answered while the print is pending.
   EXPECT_TRUE(answers_.seen.empty());
 
   auto done = run_print_step();
   ASSERT_EQ(printer_->calls.size(), 1U);
   const auto& call = printer_->calls[0];
-  EXPECT_EQ(call.path, std::filesystem::path("/tmp/Ada Lovelace.pdf"));
+  // The engine prints into a file of its own; the chosen path only ever gets the result.
+  EXPECT_NE(call.path, std::filesystem::path(target));
+  EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_EQ(call.thread, std::this_thread::get_id());
   EXPECT_EQ(call.settings.orientation, PdfOrientation::portrait);
   EXPECT_DOUBLE_EQ(call.settings.scale_factor, 1.0);
@@ -144,23 +171,41 @@ TEST_F(PdfExport, PrintsOnTheUiThreadWithA4SettingsAndAnswersNull) {
   done({});
   ui_.run_next();
   expect_one_answer(Json(nullptr));
+  // The finished file is in place, with its metadata, and the print file has gone.
+  EXPECT_FALSE(std::filesystem::exists(call.path));
+  QPDF finished;
+  finished.processFile(target.c_str());
+  EXPECT_EQ(finished.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "Ada Lovelace");
+  EXPECT_EQ(
+      finished.getTrailer().getKey("/Info").getKey("/Creator").getUTF8Value().rfind("Vitaloom ", 0),
+      0U);
+}
+
+TEST_F(PdfExport, AMissingFolderFailsAtOnceWithoutPrinting) {
+  request_path(in_folder("no such folder/out.pdf"));
+  ui_.run_next();
+  expect_one_answer(fail("No such file or directory (os error 2)"));
+  EXPECT_TRUE(printer_->calls.empty());
 }
 
 TEST_F(PdfExport, OnlyTheFirstOutcomeOfThePrintCounts) {
   // The engine reports "failed" and then "finished".
-  request_path("/missing/out.pdf");
+  const std::string target = in_folder("out.pdf");
+  request_path(target);
   auto done = run_print_step();
-  done(fail("Error opening file /missing/out.pdf: No such file or directory"));
+  done(fail("Error opening file: Permission denied"));
   done({});
   ui_.run_next();
-  expect_one_answer(fail("Error opening file /missing/out.pdf: No such file or directory"));
+  expect_one_answer(fail("Error opening file: Permission denied"));
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_FALSE(std::filesystem::exists(printer_->calls.at(0).path)) << "print file left behind";
 }
 
 TEST_F(PdfExport, LostOutcomesFailWithTheClosedChannelText) {
   const Result<Json> lost = fail("PDF 导出结果获取失败：receiving on a closed channel");
 
   // The print step itself was dropped before it ran.
-  request_path("/tmp/a.pdf");
+  request_path(in_folder("a.pdf"));
   ui_.drop_next();
   ui_.run_next();
   expect_one_answer(lost);
@@ -169,14 +214,14 @@ TEST_F(PdfExport, LostOutcomesFailWithTheClosedChannelText) {
   // The print ran but its completion was dropped without being called.
   answers_.seen.clear();
   answers_.threads.clear();
-  request_path("/tmp/b.pdf");
+  request_path(in_folder("b.pdf"));
   static_cast<void>(run_print_step());
   ui_.run_next();
   expect_one_answer(lost);
 }
 
 TEST_F(PdfExport, FailsWhenTheWindowHasGone) {
-  request_path("/tmp/a.pdf");
+  request_path(in_folder("a.pdf"));
   printer_.reset();
   ui_.run_next();
   ui_.run_next();
@@ -192,6 +237,8 @@ TEST_F(PdfExport, ArgumentErrorsAnswerAtOnceWithoutPrinting) {
       {Json{{"path", nullptr}}, "missing required key path"},
       {Json{{"path", 42}}, "expected a string"},
       {Json{{"file", "/tmp/a.pdf"}}, "missing required key path"},
+      {Json{{"path", "/tmp/a.pdf"}, {"links", "mailto:a@b"}}, "links"},
+      {Json{{"path", "/tmp/a.pdf"}, {"title", 3}}, "title"},
   };
   for (const auto& test : cases) {
     answers_.seen.clear();
@@ -208,9 +255,9 @@ TEST_F(PdfExport, ArgumentErrorsAnswerAtOnceWithoutPrinting) {
 }
 
 TEST_F(PdfExport, OverlappingExportsEachGetTheirOwnOutcome) {
-  request_path("/tmp/first.pdf");
+  request_path(in_folder("first.pdf"));
   auto first = run_print_step();
-  request_path("/tmp/second.pdf");
+  request_path(in_folder("second.pdf"));
   auto second = run_print_step();
   second(fail("second failed"));
   ui_.run_next();

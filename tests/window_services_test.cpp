@@ -55,6 +55,10 @@ TEST(LaunchOptions, DialogScriptsNeedAutomation) {
     EXPECT_EQ(options.automation, automation);
     EXPECT_EQ(options.dialog_script, script);
   }
+  const char* without[] = {"vitaloom", "--test-update-origin=http://127.0.0.1:1"};
+  EXPECT_EQ(parse_launch_options(2, without).test_update_origin, "");
+  const char* with[] = {"vitaloom", "--automation", "--test-update-origin=http://127.0.0.1:1"};
+  EXPECT_EQ(parse_launch_options(3, with).test_update_origin, "http://127.0.0.1:1");
 }
 
 TEST(LaunchOptions, StaticPageNeedsAutomation) {

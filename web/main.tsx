@@ -2,6 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";
 import { isAutomation, isHost } from "./host/bridge";
+import "./page-fonts";
 import "./styles.css";
 
 const container = document.getElementById("root");

@@ -5,3 +5,5 @@ export * from "./serialize";
 export * from "./file-names";
 export * from "./texts";
 export * from "./white-space";
+export * from "./pdf-details";
+export * from "./draft";

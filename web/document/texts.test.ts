@@ -1,10 +1,11 @@
 import { describe, expect, expectTypeOf, it } from "vitest";
-import { errorLine, formEditorTexts, languages, workspaceTexts } from "./texts";
+import { editingTexts, errorLine, formEditorTexts, languages, workspaceTexts } from "./texts";
 
 describe("text tables", () => {
   it.each([
     ["workspace", workspaceTexts, 36],
     ["form editor", formEditorTexts, 35],
+    ["editing", editingTexts, 12],
   ] as const)(
     "the %s table has the same %i non-empty keys in both languages",
     (_, table, count) => {
@@ -19,6 +20,7 @@ describe("text tables", () => {
   it("types both languages by one record", () => {
     expectTypeOf(workspaceTexts.zh).toEqualTypeOf(workspaceTexts.en);
     expectTypeOf(formEditorTexts.zh).toEqualTypeOf(formEditorTexts.en);
+    expectTypeOf(editingTexts.zh).toEqualTypeOf(editingTexts.en);
   });
 
   it("lists Chinese first and uses full-width parentheses in the Chinese form texts", () => {

@@ -248,6 +248,57 @@ export const formEditorTexts: Readonly<Record<Lang, Readonly<FormEditorTexts>>> 
   },
 };
 
+/**
+ * Texts of editing that forgives: the Edit menu and the new File item, the unsaved-changes
+ * sign in the footer, the question before unsaved changes would be lost and the offer of
+ * the draft kept from a run that did not end cleanly.
+ */
+export interface EditingTexts {
+  editMenu: string;
+  undo: string;
+  redo: string;
+  saveAs: string;
+  unsavedChanges: string;
+  saveChangesQuestion: string;
+  saveChanges: string;
+  dontSave: string;
+  cancel: string;
+  restoreDraftQuestion: string;
+  restoreDraft: string;
+  discardDraft: string;
+}
+
+export const editingTexts: Readonly<Record<Lang, Readonly<EditingTexts>>> = {
+  zh: {
+    editMenu: "编辑",
+    undo: "撤销",
+    redo: "重做",
+    saveAs: "另存为…",
+    unsavedChanges: "未保存的更改",
+    saveChangesQuestion: "是否保存对简历的更改？",
+    saveChanges: "保存",
+    dontSave: "不保存",
+    cancel: "取消",
+    restoreDraftQuestion: "恢复上次未保存的简历？",
+    restoreDraft: "恢复",
+    discardDraft: "丢弃",
+  },
+  en: {
+    editMenu: "Edit",
+    undo: "Undo",
+    redo: "Redo",
+    saveAs: "Save As…",
+    unsavedChanges: "Unsaved changes",
+    saveChangesQuestion: "Save changes to your résumé?",
+    saveChanges: "Save",
+    dontSave: "Don't Save",
+    cancel: "Cancel",
+    restoreDraftQuestion: "Restore the unsaved résumé from last time?",
+    restoreDraft: "Restore",
+    discardDraft: "Discard",
+  },
+};
+
 /** An error line: the table text, then ": " and the underlying message when there is one. */
 export function errorLine(text: string, message?: string): string {
   return message ? `${text}: ${message}` : text;

@@ -1,11 +1,14 @@
 import { ArrowLeft, LoaderCircle } from "lucide-react";
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ResumeData } from "../document";
-import { workspaceTexts, type Lang } from "../document/texts";
+import type { Draft } from "../document/draft";
+import { editingTexts, workspaceTexts, type Lang } from "../document/texts";
+import { isHost, loadHostWindow } from "../host/bridge";
 import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
 import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
+import { QuestionDialog } from "./dialogs/question-dialog";
 import { StatusFooter } from "./footer/status-footer";
 import { UpdateControl } from "./footer/update-control";
 import { useUpdateCheck } from "./footer/use-update-check";
@@ -16,11 +19,15 @@ import { JsonResumeDialog } from "./json-resume/json-resume-dialog";
 import { EditorControls, type SaveStatus } from "./left-panel/editor-controls";
 import { AboutDialog } from "./menu/about-dialog";
 import { MenuBar } from "./menu/menu-bar";
+import { installTypingOrigin } from "./history/typing-origin";
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
+import { installShortcuts, type ShortcutCommand } from "./shortcuts";
 import { useToast } from "./toast/toast-provider";
+import type { UnsavedAnswer } from "./unsaved-guard";
 import { Button } from "./ui/button";
-import { useDocument } from "./use-document";
+import { useDocument, type ReplaceOptions } from "./use-document";
+import { useDraft } from "./use-draft";
 import { readLeftPanelSize, storeLeftPanelSize } from "./workspace/panel-size";
 import { PreviewPane } from "./workspace/preview-pane";
 import { TemplateGallery } from "./workspace/template-gallery";
@@ -41,12 +48,20 @@ export function AppShell() {
   const { toast } = useToast();
   const [lang, setLang] = useState<Lang>("zh");
   const ui = workspaceTexts[lang];
+  const editing = editingTexts[lang];
   const {
     state,
+    filePath: currentFilePath,
+    unsaved,
+    canUndo,
+    canRedo,
     replaceDocument: installDocument,
     editDocument,
     onJsonChange,
     setJsonError,
+    markSaved,
+    undo,
+    redo,
   } = useDocument(ui);
   const { document } = state;
   const [activeView, setActiveView] = useState<ActiveView>("editor");
@@ -55,7 +70,6 @@ export function AppShell() {
   const [manualEditOpen, setManualEditOpen] = useState(false);
   const [aboutOpen, setAboutOpen] = useState(false);
   const [jsonResumeOpen, setJsonResumeOpen] = useState(false);
-  const [currentFilePath, setCurrentFilePath] = useState<string | null>(null);
   const [isSaving, setIsSaving] = useState(false);
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("idle");
   const [saveError, setSaveError] = useState<string | null>(null);
@@ -67,8 +81,8 @@ export function AppShell() {
   // A failed open or save speaks of the document it was about: when another document takes
   // its place (New, Open, Load Sample, a language change), the error line goes with it.
   const replaceDocument = useCallback(
-    (next: ResumeData) => {
-      installDocument(next);
+    (next: ResumeData, options?: ReplaceOptions) => {
+      installDocument(next, options);
       setSaveStatus((status) => (status === "error" ? "idle" : status));
       setSaveError(null);
     },
@@ -90,19 +104,44 @@ export function AppShell() {
   }, [activeView]);
 
   // Start-up and every language change: that language's sample replaces the document.
-  // A load overtaken by a later language change is dropped, so the last choice wins.
+  // A load overtaken by a later language change is dropped, so the last choice wins. The
+  // history starts with the first load; later ones can be undone like any replacement.
+  const firstLoad = useRef(true);
   useEffect(() => {
     let current = true;
     void loadLanguageSample(lang).then((loaded) => {
       if (!current) return;
-      setCurrentFilePath(null);
-      replaceDocument(loaded);
+      replaceDocument(loaded, { path: null, resetHistory: firstLoad.current });
+      firstLoad.current = false;
       setDocumentLoaded(true);
     });
     return () => {
       current = false;
     };
   }, [lang, replaceDocument]);
+
+  // The question before unsaved changes would be lost; one at a time.
+  const [question, setQuestion] = useState<((answer: UnsavedAnswer) => void) | null>(null);
+  const askUnsaved = useCallback(
+    () => new Promise<UnsavedAnswer>((resolve) => setQuestion(() => resolve)),
+    [],
+  );
+  const answerQuestion = (answer: UnsavedAnswer) => {
+    setQuestion(null);
+    question?.(answer);
+  };
+
+  const restoreDraft = useCallback(
+    (draft: Draft) => replaceDocument(draft.document, { path: draft.filePath, unsaved: true }),
+    [replaceDocument],
+  );
+  const draft = useDraft({
+    document,
+    filePath: currentFilePath,
+    unsaved,
+    ready: documentLoaded,
+    restore: restoreDraft,
+  });
 
   const template = normalizeTemplateId(document.template);
   const selectTemplate = useCallback(
@@ -132,20 +171,16 @@ export function AppShell() {
       setLeftPanelSize((size) => storeLeftPanelSize(localStore(), left ?? size)),
     [],
   );
-  const loadSample = () => {
-    void resetToSample(lang, document.template).then((sample) => {
-      setCurrentFilePath(null);
-      replaceDocument(sample);
-    });
-  };
-
   const shellContext: ShellContext = {
     document,
     lang,
     ui,
     currentFilePath,
     replaceDocument,
-    setCurrentFilePath,
+    markSaved,
+    unsaved,
+    askUnsaved,
+    discardDraft: draft.discardNow,
     setIsSaving,
     setSaveStatus,
     setSaveError,
@@ -154,6 +189,59 @@ export function AppShell() {
     toast,
   };
   const files = useFileActions(shellContext);
+  const loadSample = () =>
+    files.whenNothingIsLost(() => {
+      void resetToSample(lang, document.template).then((sample) =>
+        replaceDocument(sample, { path: null }),
+      );
+    });
+  const selectLang = (next: Lang) => {
+    if (next !== lang) files.whenNothingIsLost(() => setLang(next));
+  };
+
+  // Shortcuts work from anywhere in the window, except while a question waits for its answer.
+  const commands = useRef<Record<ShortcutCommand, () => void> | null>(null);
+  const answering = useRef(false);
+  useLayoutEffect(() => {
+    commands.current = {
+      new: files.newResume,
+      open: files.openResumeFile,
+      save: files.saveResumeFile,
+      saveAs: files.saveResumeFileAs,
+      exportPdf: files.exportPdf,
+      undo,
+      redo,
+      exit: files.exitApp,
+    };
+    answering.current = question !== null || draft.offered !== null;
+  });
+  useEffect(() => installTypingOrigin(), []);
+  useEffect(
+    () =>
+      installShortcuts(
+        (command) => commands.current?.[command](),
+        () => !answering.current,
+      ),
+    [],
+  );
+
+  // The system's close requests (the window manager, Alt+F4) take the road of Exit.
+  useEffect(() => {
+    if (!isHost()) return;
+    let active = true;
+    let stop: (() => void) | undefined;
+    loadHostWindow()
+      .then((window) => window.interceptClose(() => commands.current?.exit()))
+      .then((release) => {
+        if (active) stop = release;
+        else release();
+      })
+      .catch((error: unknown) => console.error("Failed to take over close requests:", error));
+    return () => {
+      active = false;
+      stop?.();
+    };
+  }, []);
 
   useEffect(() => {
     publishShellProbe({
@@ -221,8 +309,15 @@ export function AppShell() {
         onNewResume={files.newResume}
         onOpenResume={files.openResumeFile}
         onSaveResume={files.saveResumeFile}
+        onSaveResumeAs={files.saveResumeFileAs}
+        onExportPdf={files.exportPdf}
         onSaveJsonResume={() => setJsonResumeOpen(true)}
         onExitApp={files.exitApp}
+        onUndo={undo}
+        onRedo={redo}
+        canUndo={canUndo}
+        canRedo={canRedo}
+        texts={{ ...editing, exportPdf: ui.exportPdf }}
         onShowEditor={() => setActiveView("editor")}
         onShowTemplates={() => setActiveView("templates")}
         onShowAbout={() => setAboutOpen(true)}
@@ -249,7 +344,7 @@ export function AppShell() {
                 saveError={saveError}
                 onSelectTemplate={(id) => selectTemplate(id as TemplateId)}
                 onSelectTheme={selectTheme}
-                onSelectLang={setLang}
+                onSelectLang={selectLang}
                 onShowTemplates={() => setActiveView("templates")}
                 onLoadSample={loadSample}
                 onManualEdit={() => setManualEditOpen(true)}
@@ -292,6 +387,7 @@ export function AppShell() {
       )}
       <StatusFooter
         pathText={currentFilePath ?? ui.unsavedResumePath}
+        unsavedText={unsaved ? editing.unsavedChanges : null}
         updateControl={
           <UpdateControl
             status={updates.status}
@@ -309,6 +405,28 @@ export function AppShell() {
         lang={lang}
       />
       <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
+      <QuestionDialog
+        kind="unsaved-changes"
+        open={question !== null}
+        title={editing.saveChangesQuestion}
+        choices={[
+          { value: "save", label: editing.saveChanges, primary: true },
+          { value: "discard", label: editing.dontSave },
+          { value: "cancel", label: editing.cancel },
+        ]}
+        dismissValue="cancel"
+        onAnswer={answerQuestion}
+      />
+      <QuestionDialog
+        kind="restore-draft"
+        open={draft.offered !== null}
+        title={editing.restoreDraftQuestion}
+        choices={[
+          { value: "restore", label: editing.restoreDraft, primary: true },
+          { value: "discard", label: editing.discardDraft },
+        ]}
+        onAnswer={(answer) => draft.answerOffer(answer === "restore")}
+      />
       {isExporting ? (
         // Stays on screen while the export layout hides the rest; the print rules hide it.
         <div

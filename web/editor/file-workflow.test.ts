@@ -68,6 +68,7 @@ function fakeShell(lang: Lang = "zh", document: ResumeData = sampleDocument()) {
     statuses: [] as SaveStatus[],
     toasts: [] as { title: string; description?: string; durationMs?: number }[],
     replaced: [] as ResumeData[],
+    saved: [] as ResumeData[],
   };
   const shell: FileShell = {
     get document() {
@@ -82,11 +83,15 @@ function fakeShell(lang: Lang = "zh", document: ResumeData = sampleDocument()) {
     get currentFilePath() {
       return state.currentFilePath;
     },
-    replaceDocument: (next) => {
+    replaceDocument: (next, options) => {
       state.document = next;
+      state.currentFilePath = options?.path ?? null;
       state.replaced.push(next);
     },
-    setCurrentFilePath: (path) => (state.currentFilePath = path),
+    markSaved: (path, saved) => {
+      state.currentFilePath = path;
+      state.saved.push(saved);
+    },
     setIsSaving: (saving) => (state.isSaving = saving),
     setSaveStatus: (status) => {
       state.saveStatus = status;
@@ -132,8 +137,9 @@ describe("saveResumeFile", () => {
     const dialog = await answer("dialog.save", "/tmp/a.json");
     expect(dialog).toEqual({ defaultPath: "resume.en.json", filters: resumeJsonFilters });
     const write = await answer("write_resume_file", null);
-    await done;
+    expect(await done).toBe(true);
     expect(write).toEqual({ path: "/tmp/a.json", contents: serializeResume(state.document) });
+    expect(state.saved).toEqual([state.document]);
     expect(state).toMatchObject({
       currentFilePath: "/tmp/a.json",
       saveStatus: "saved",
@@ -166,7 +172,7 @@ describe("saveResumeFile", () => {
     const done = workflow.saveResumeFile();
     expect(state.saveError).toBeNull();
     await answer("dialog.save", null);
-    await done;
+    expect(await done).toBe(false);
     expect(state).toMatchObject({
       saveStatus: "idle",
       saveError: null,
@@ -203,7 +209,7 @@ describe("saveResumeFile", () => {
       const done = workflow.saveResumeFile();
       if (failingCall === "write_resume_file") await answer("dialog.save", "/missing/a.json");
       await answer(failingCall, failure, true);
-      await done;
+      expect(await done).toBe(false);
       expect(state).toMatchObject({
         saveStatus: "error",
         saveError: shown,
@@ -213,6 +219,36 @@ describe("saveResumeFile", () => {
       expect(state.toasts).toEqual([]);
     },
   );
+
+  it("Save As always asks, proposing the name of the document's file", async () => {
+    const { workflow, state, answer } = setup();
+    state.currentFilePath = "/docs/cv.json";
+    const done = workflow.saveResumeFileAs();
+    const dialog = await answer("dialog.save", "/docs/copy.json");
+    expect(dialog).toEqual({ defaultPath: "cv.json", filters: resumeJsonFilters });
+    const write = await answer("write_resume_file", null);
+    expect(await done).toBe(true);
+    expect(write.path).toBe("/docs/copy.json");
+    expect(state.currentFilePath).toBe("/docs/copy.json");
+
+    const fresh = setup("en");
+    const cancelled = fresh.workflow.saveResumeFileAs();
+    expect(await fresh.answer("dialog.save", null)).toMatchObject({
+      defaultPath: "resume.en.json",
+    });
+    expect(await cancelled).toBe(false);
+  });
+
+  it("writes the document as it was when the write began, and records that one as saved", async () => {
+    const { workflow, state, answer } = setup();
+    state.currentFilePath = "/docs/cv.json";
+    const done = workflow.saveResumeFile();
+    const written = state.document;
+    state.document = { ...state.document, name: "typed during the write" };
+    await answer("write_resume_file", null);
+    await done;
+    expect(state.saved).toEqual([written]);
+  });
 
   it("an earlier save's return to idle does not wipe out a later failure", async () => {
     const { workflow, state, answer } = setup();

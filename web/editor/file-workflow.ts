@@ -1,4 +1,4 @@
-// New, Open, Save and Exit for résumé files. Pure sequences over the host bridge and the
+// New, Open, Save, Save As and Exit for résumé files. Pure sequences over the host bridge and the
 // shell's state setters, so the state machine can be driven with a fake host in tests.
 
 import { createDefaultResume, resumeFileName, serializeResume, type ResumeData } from "../document";
@@ -37,8 +37,10 @@ export interface FileShell {
   lang: Lang;
   ui: WorkspaceTexts;
   currentFilePath: string | null;
-  replaceDocument(document: ResumeData): void;
-  setCurrentFilePath(path: string | null): void;
+  /** Installs a loaded document as belonging to `path` (none for New). */
+  replaceDocument(document: ResumeData, options?: { path?: string | null }): void;
+  /** `document` is now what the file at `path` holds. */
+  markSaved(path: string, document: ResumeData): void;
   setIsSaving(saving: boolean): void;
   setSaveStatus(status: SaveStatus): void;
   setSaveError(message: string | null): void;
@@ -48,7 +50,10 @@ export interface FileShell {
 export interface FileWorkflow {
   newResume(): void;
   openResumeFile(): Promise<void>;
-  saveResumeFile(): Promise<void>;
+  /** Resolves with true once the document is in its file, false when cancelled or failed. */
+  saveResumeFile(): Promise<boolean>;
+  /** Saves to a file the person picks, whether or not the document has one already. */
+  saveResumeFileAs(): Promise<boolean>;
   /** Writes the document as JSON Resume to a file the user picks; the current file stays. */
   saveJsonResume(): Promise<void>;
   exitApp(): Promise<void>;
@@ -65,6 +70,11 @@ export function failureMessage(failure: unknown, fallback: string): string {
   if (failure instanceof Error) return failure.message;
   const reason = typeof failure === "string" ? failure.trim() : "";
   return reason === "" ? fallback : `${fallback}: ${reason}`;
+}
+
+/** The last part of a path: the file's own name. */
+export function baseName(path: string): string {
+  return path.slice(path.lastIndexOf("/") + 1);
 }
 
 /** Parses an opened file of Vitaloom's own form. */
@@ -109,14 +119,56 @@ export function createFileWorkflow(
     current.setSaveError(failureMessage(failure, fallback(current.ui)));
   };
 
+  const save = async (askForPath: boolean): Promise<boolean> => {
+    savesRunning += 1;
+    shell().setIsSaving(true);
+    startOperation();
+    try {
+      let target = askForPath ? null : shell().currentFilePath;
+      if (target === null) {
+        const known = shell().currentFilePath;
+        target = await host.saveFileDialog({
+          // Save As proposes the name of the file the document has, in the dialog's folder.
+          defaultPath: known ? baseName(known) : resumeFileName(shell().lang),
+          filters: resumeJsonFilters,
+        });
+      }
+      if (typeof target !== "string") return false;
+      const document = shell().document;
+      await host.invokeCommand("write_resume_file", {
+        path: target,
+        contents: serializeResume(document),
+      });
+      const current = shell();
+      current.markSaved(target, document);
+      current.setSaveStatus("saved");
+      current.toast({
+        title: current.ui.resumeSavedTitle,
+        description: target,
+        durationMs: fileNoticeMs,
+      });
+      if (idleTimer !== undefined) timers.clearTimeout(idleTimer);
+      idleTimer = timers.setTimeout(() => {
+        idleTimer = undefined;
+        shell().setSaveStatus("idle");
+      }, savedStatusMs);
+      return true;
+    } catch (failure) {
+      fail(failure, (ui) => ui.localSaveFailed);
+      return false;
+    } finally {
+      savesRunning -= 1;
+      if (savesRunning === 0) shell().setIsSaving(false);
+    }
+  };
+
   return {
     newResume() {
       const current = shell();
-      current.setCurrentFilePath(null);
-      current.replaceDocument({
-        ...createDefaultResume(),
-        template: normalizeTemplateId(current.document.template),
-      });
+      current.replaceDocument(
+        { ...createDefaultResume(), template: normalizeTemplateId(current.document.template) },
+        { path: null },
+      );
     },
 
     async openResumeFile() {
@@ -137,11 +189,10 @@ export function createFileWorkflow(
         }
         const { document, converted } = loaded;
         const current = shell();
-        current.replaceDocument(document);
+        // Save must not overwrite a JSON Resume file with the other format: it asks for a
+        // new file, as for a new document.
+        current.replaceDocument(document, { path: converted ? null : path });
         if (converted) {
-          // Save must not overwrite the JSON Resume file with the other format: it asks
-          // for a new file, as for a new document.
-          current.setCurrentFilePath(null);
           const texts = jsonResumeTexts[current.lang];
           current.toast({
             title: texts.convertedTitle,
@@ -150,7 +201,6 @@ export function createFileWorkflow(
           });
           return;
         }
-        current.setCurrentFilePath(path);
         current.toast({
           title: current.ui.resumeOpenedTitle,
           description: path,
@@ -161,43 +211,8 @@ export function createFileWorkflow(
       }
     },
 
-    async saveResumeFile() {
-      savesRunning += 1;
-      shell().setIsSaving(true);
-      startOperation();
-      try {
-        let target = shell().currentFilePath;
-        if (target === null) {
-          target = await host.saveFileDialog({
-            defaultPath: resumeFileName(shell().lang),
-            filters: resumeJsonFilters,
-          });
-        }
-        if (typeof target !== "string") return;
-        await host.invokeCommand("write_resume_file", {
-          path: target,
-          contents: serializeResume(shell().document),
-        });
-        const current = shell();
-        current.setCurrentFilePath(target);
-        current.setSaveStatus("saved");
-        current.toast({
-          title: current.ui.resumeSavedTitle,
-          description: target,
-          durationMs: fileNoticeMs,
-        });
-        if (idleTimer !== undefined) timers.clearTimeout(idleTimer);
-        idleTimer = timers.setTimeout(() => {
-          idleTimer = undefined;
-          shell().setSaveStatus("idle");
-        }, savedStatusMs);
-      } catch (failure) {
-        fail(failure, (ui) => ui.localSaveFailed);
-      } finally {
-        savesRunning -= 1;
-        if (savesRunning === 0) shell().setIsSaving(false);
-      }
-    },
+    saveResumeFile: () => save(false),
+    saveResumeFileAs: () => save(true),
 
     async saveJsonResume() {
       startOperation();

@@ -25,6 +25,17 @@ function setup(
   const errors: unknown[][] = [];
   const dialogs: unknown[] = [];
   const env: PdfExportEnvironment = {
+    linkAreas: (targets) => {
+      log.push(`measure ${targets.map((target) => target.uri).join(" ")}`);
+      return targets.map((target, index) => ({
+        page: index,
+        x: 10,
+        y: 20,
+        width: 30,
+        height: 12,
+        uri: target.uri,
+      }));
+    },
     saveFileDialog: (options) => {
       dialogs.push(options);
       return dialogAnswer();
@@ -40,12 +51,14 @@ function setup(
       },
     },
     fontsReady: async () => log.push("fonts"),
+    portraitsReady: async () => log.push("portraits"),
     requestAnimationFrame: (callback) => setTimeout(() => (log.push("frame"), callback()), 0),
     console: { error: (...args: unknown[]) => errors.push(args) },
   };
   const shell: PdfExportShell = {
     name: " Ada / Lovelace ",
     lang: "en",
+    values: ["ada@example.com", "London", "ada@example.com", "+44 20 7946 0000"],
     texts: {
       pdfSavedTitle: "PDF saved successfully",
       openFile: "Open File",
@@ -68,9 +81,21 @@ describe("runPdfExport", () => {
       "editor",
       `add ${exportModeClass}`,
       "fonts",
+      "portraits",
       "frame",
       "frame",
-      'export_resume_pdf {"path":"/out/Ada Lovelace.pdf"} export-mode=true',
+      // Each address once, measured in the export layout.
+      "measure mailto:ada@example.com tel:+442079460000",
+      `export_resume_pdf ${JSON.stringify({
+        path: "/out/Ada Lovelace.pdf",
+        title: "Ada / Lovelace — Résumé",
+        author: "Ada / Lovelace",
+        language: "en",
+        links: [
+          { page: 0, x: 10, y: 20, width: 30, height: 12, uri: "mailto:ada@example.com" },
+          { page: 1, x: 10, y: 20, width: 30, height: 12, uri: "tel:+442079460000" },
+        ],
+      })} export-mode=true`,
       `remove ${exportModeClass}`,
     ]);
     const [notice] = t.notices;

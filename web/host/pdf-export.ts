@@ -3,6 +3,7 @@
 // the preview remain), waits until that layout is painted, and has the host print it.
 
 import { pdfBaseName } from "../document/file-names";
+import { contactLink, pdfLanguage, pdfTitle } from "../document/pdf-details";
 import type { Lang } from "../document/texts";
 import { invokeCommand, saveFileDialog, type FileDialogOptions } from "./bridge";
 
@@ -19,6 +20,8 @@ export interface PdfNoticeAction {
 export interface PdfExportShell {
   name: string;
   lang: Lang;
+  /** The side values the pages show; those that are addresses become links. */
+  values?: readonly string[];
   texts: { pdfSavedTitle: string; openFile: string; openFolder: string };
   showEditor(): void;
   toast(notice: {
@@ -29,22 +32,96 @@ export interface PdfExportShell {
   }): unknown;
 }
 
+/** A clickable area of one printed sheet, in CSS pixels from the sheet's top-left corner. */
+export interface PdfLinkArea {
+  page: number;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  uri: string;
+}
+
+/** A text on the sheets and the address it opens. */
+export interface LinkTarget {
+  text: string;
+  uri: string;
+}
+
 /** The page facilities the sequence uses; the real ones by default, fakes in unit tests. */
 export interface PdfExportEnvironment {
+  /** Where the targets' texts stand on the sheets, measured in the export layout. */
+  linkAreas(targets: readonly LinkTarget[]): PdfLinkArea[];
   saveFileDialog(options: FileDialogOptions): Promise<string | null>;
   invokeCommand(name: string, args: Record<string, unknown>): Promise<unknown>;
   root: { classList: { add(name: string): void; remove(name: string): void } };
   fontsReady(): Promise<unknown>;
+  /** Resolves when the sheets' portraits are in their printable form (or have given up). */
+  portraitsReady(): Promise<unknown>;
   requestAnimationFrame(callback: () => void): unknown;
   console: Pick<Console, "error">;
 }
 
+const sheetSelector = ".resume-editor-preview .resume-page";
+
+/** Every occurrence of each target's text in the sheets, one area per line box it covers. */
+function sheetLinkAreas(targets: readonly LinkTarget[]): PdfLinkArea[] {
+  const areas: PdfLinkArea[] = [];
+  if (targets.length === 0) return areas;
+  document.querySelectorAll<HTMLElement>(sheetSelector).forEach((sheet, page) => {
+    const box = sheet.getBoundingClientRect();
+    // The preview may be scaled; areas are in the sheet's own pixels.
+    const scale = box.width > 0 ? sheet.offsetWidth / box.width : 1;
+    const walker = document.createTreeWalker(sheet, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const text = node as Text;
+      for (const target of targets) {
+        for (let at = text.data.indexOf(target.text); at >= 0;) {
+          const range = document.createRange();
+          range.setStart(text, at);
+          range.setEnd(text, at + target.text.length);
+          for (const rect of range.getClientRects()) {
+            if (rect.width <= 0 || rect.height <= 0) continue;
+            areas.push({
+              page,
+              x: (rect.left - box.left) * scale,
+              y: (rect.top - box.top) * scale,
+              width: rect.width * scale,
+              height: rect.height * scale,
+              uri: target.uri,
+            });
+          }
+          at = text.data.indexOf(target.text, at + target.text.length);
+        }
+      }
+    }
+  });
+  return areas;
+}
+
+/** Longest wait for a portrait's printable copy; after it the original is printed. */
+const portraitWaitMs = 5000;
+
+function sheetPortraitsReady(): Promise<void> {
+  const started = performance.now();
+  return new Promise((resolve) => {
+    const look = () => {
+      const pending = document.querySelector(".resume-editor-preview [data-portrait-pending]");
+      if (!pending || performance.now() - started > portraitWaitMs) resolve();
+      else requestAnimationFrame(look);
+    };
+    look();
+  });
+}
+
 function pageEnvironment(): PdfExportEnvironment {
   return {
+    linkAreas: sheetLinkAreas,
     saveFileDialog,
     invokeCommand,
     root: document.documentElement,
     fontsReady: () => document.fonts.ready,
+    portraitsReady: () => sheetPortraitsReady(),
     requestAnimationFrame: (callback) => requestAnimationFrame(callback),
     console,
   };
@@ -81,7 +158,7 @@ export async function runPdfExport(
   };
   shell.showEditor();
   try {
-    await printExportLayout(path, env);
+    await printExportLayout(path, env, shell);
     const { texts } = shell;
     shell.toast({
       title: texts.pdfSavedTitle,
@@ -105,23 +182,48 @@ export async function runPdfExport(
   }
 }
 
+/** What the PDF tells about its document: the person's name, the language, the side values. */
+export type PdfDocumentDetails = Pick<PdfExportShell, "name" | "lang" | "values">;
+
 /**
  * The print itself, shared by the Export PDF button and the command-line export: the export
- * layout, fonts ready, two frames so it is laid out and painted, then the host prints the
- * page to `path`. The layout is left in every case.
+ * layout, fonts and portraits ready, two frames so it is laid out and painted, then the host
+ * prints the page to `path` with the document's title, author, language and link areas. The
+ * layout is left in every case.
  */
 export async function printExportLayout(
   path: string,
   env: Pick<
     PdfExportEnvironment,
-    "invokeCommand" | "root" | "fontsReady" | "requestAnimationFrame"
+    | "invokeCommand"
+    | "root"
+    | "fontsReady"
+    | "portraitsReady"
+    | "requestAnimationFrame"
+    | "linkAreas"
   > = pageEnvironment(),
+  details?: PdfDocumentDetails,
 ): Promise<void> {
   try {
     env.root.classList.add(exportModeClass);
     await env.fontsReady();
+    await env.portraitsReady();
     await twoFrames(env);
-    await env.invokeCommand("export_resume_pdf", { path });
+    const targets = [...new Set(details?.values ?? [])].flatMap((value) => {
+      const uri = contactLink(value);
+      return uri === null ? [] : [{ text: value.trim(), uri }];
+    });
+    await env.invokeCommand("export_resume_pdf", {
+      path,
+      ...(details
+        ? {
+            title: pdfTitle(details.name, details.lang),
+            author: details.name.trim(),
+            language: pdfLanguage(details.lang),
+          }
+        : {}),
+      links: env.linkAreas(targets),
+    });
   } finally {
     env.root.classList.remove(exportModeClass);
   }

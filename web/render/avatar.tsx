@@ -1,5 +1,6 @@
 import {
   useCallback,
+  useEffect,
   useLayoutEffect,
   useRef,
   useState,
@@ -15,6 +16,7 @@ import {
   isImageFile,
   type AvatarCache,
 } from "./avatar-cache";
+import { colourTone, printablePortrait, type PortraitTone } from "./portrait-print";
 
 export type AvatarChangeHandler = (dataUrl: string) => void;
 
@@ -76,7 +78,7 @@ export function useAvatarPicker(
 
   return {
     avatarFileInputRef,
-    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl),
+    displayAvatarUrl: cachedAvatarUrl(cache, lang, avatarUrl, document.baseURI),
     handleAvatarFile,
     openAvatarPicker,
   };
@@ -116,6 +118,61 @@ export interface AvatarSlotProps {
   imageClassName?: string;
   placeholderClassName?: string;
   buttonClassName?: string;
+  /** How the template tones the portrait; colour by default. */
+  tone?: PortraitTone;
+}
+
+interface SlotSize {
+  width: number;
+  height: number;
+}
+
+/**
+ * The image the slot shows: the printable form of `url` once it is made (marked toned), the
+ * original until then (marked pending, so an export waits for it) or if it cannot be made.
+ */
+function usePrintablePortrait(url: string, tone: PortraitTone) {
+  const slotRef = useRef<HTMLDivElement | null>(null);
+  const [slot, setSlot] = useState<SlotSize | null>(null);
+  const [made, setMade] = useState<{ key: string; src: string | null } | null>(null);
+
+  useLayoutEffect(() => {
+    const element = slotRef.current;
+    // Without size observation (a test DOM) the original image is shown.
+    if (!element || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(([entry]) => {
+      if (!entry) return;
+      const { width, height } = entry.contentRect;
+      setSlot((known) =>
+        known && Math.abs(known.width - width) < 8 && Math.abs(known.height - height) < 8
+          ? known
+          : { width, height },
+      );
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [url]);
+
+  const key = slot ? `${tone.grey}|${tone.contrast}|${slot.width}|${slot.height}|${url}` : "";
+  useEffect(() => {
+    if (url === "" || !slot || slot.width <= 0 || slot.height <= 0) return;
+    let live = true;
+    printablePortrait(url, tone, slot).then(
+      (src) => live && setMade({ key, src }),
+      () => live && setMade({ key, src: null }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [key, url, tone, slot]);
+
+  const ready = made !== null && made.key === key;
+  return {
+    slotRef,
+    src: ready && made.src !== null ? made.src : url,
+    toned: ready && made.src !== null,
+    pending: !ready && url !== "",
+  };
 }
 
 /** An avatar: the picked or stored image, else the placeholder; a button on page 1. */
@@ -129,23 +186,31 @@ export function AvatarSlot({
   imageClassName,
   placeholderClassName,
   buttonClassName,
+  tone = colourTone,
 }: AvatarSlotProps) {
+  const { slotRef, src, toned, pending } = usePrintablePortrait(url, tone);
   const content =
     url !== "" ? (
       <img
         className={`resume-avatar-image ${imageClassName ?? ""}`}
-        src={url}
+        src={src}
         alt=""
         draggable={false}
+        data-toned={toned ? "" : undefined}
+        data-portrait-pending={pending ? "" : undefined}
       />
     ) : (
       <div className={`resume-avatar-placeholder ${placeholderClassName ?? ""}`}>{placeholder}</div>
     );
   if (!onOpen) {
-    return <div className={`resume-avatar-slot ${className}`}>{content}</div>;
+    return (
+      <div ref={slotRef} className={`resume-avatar-slot ${className}`}>
+        {content}
+      </div>
+    );
   }
   return (
-    <div className={`resume-avatar-slot ${className}`}>
+    <div ref={slotRef} className={`resume-avatar-slot ${className}`}>
       <button
         type="button"
         className={`resume-avatar-button ${buttonClassName ?? ""}`}

@@ -1,6 +1,7 @@
 import { Fragment, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
+import { greyTone } from "./portrait-print";
 import {
   contactLines,
   educationYearsLabel,
@@ -103,6 +104,7 @@ function Header({
         tooltip={tooltip}
         className="resume-hb-portrait"
         imageClassName="resume-hb-portrait-image"
+        tone={greyTone}
         placeholderClassName="resume-hb-portrait-placeholder"
         buttonClassName="resume-hb-portrait-button"
       />

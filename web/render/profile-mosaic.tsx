@@ -1,6 +1,7 @@
 import { useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
+import { greyTone } from "./portrait-print";
 import { Iso } from "./bidi";
 import { FittedName } from "./fitted-name";
 import { renderIcon } from "./icon";
@@ -178,6 +179,7 @@ export function ProfileMosaicTemplate({ data, lang, onAvatarChange, onPageCount 
           placeholder={avatarPlaceholder[lang]}
           onOpen={openAvatarPicker}
           className="resume-pm-avatar"
+          tone={greyTone}
           placeholderClassName="resume-pm-avatar-placeholder"
           buttonClassName="resume-pm-avatar-button"
         />

@@ -1,6 +1,7 @@
 import { Fragment, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
+import { swissGreyTone } from "./portrait-print";
 import { Iso } from "./bidi";
 import { MakerCredit } from "./maker-credit";
 import type { PageGeometry } from "./page-geometry";
@@ -242,6 +243,7 @@ export function SwissAvatar({ lang, size, url, onOpen, tooltip }: SwissAvatarPro
         tooltip={tooltip}
         className="resume-sw-avatar-slot"
         imageClassName="resume-sw-avatar-image"
+        tone={swissGreyTone}
         placeholderClassName="resume-sw-avatar-placeholder"
         buttonClassName="resume-sw-avatar-button"
       />

@@ -50,7 +50,11 @@ Status check_output(const fs::path& output) {
 
 Result<PreparedExport> prepare_export(const ExportRequest& request) {
   const fs::path input(request.input);
-  auto contents = read_resume_file(input);
+  // A path on the command line is relative to the working folder, as the user means it; the
+  // file command itself takes only absolute paths.
+  std::error_code ignored;
+  const fs::path absolute = input.empty() ? input : fs::absolute(input, ignored);
+  auto contents = read_resume_file(absolute);
   if (!contents) return fail("cannot read " + quoted(input) + ": " + contents.error());
   // Open accepts a leading byte-order mark too.
   std::string_view body = *contents;

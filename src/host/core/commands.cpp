@@ -1,6 +1,7 @@
 #include "core/commands.hpp"
 
 #include <string>
+#include <utility>
 
 #include "core/arguments.hpp"
 #include "core/file_commands.hpp"
@@ -17,21 +18,43 @@ Result<Json> null_result(const Status& status) {
 
 }  // namespace
 
-void register_file_commands(Dispatcher& dispatcher, DesktopShell& shell) {
-  dispatcher.add("read_resume_file", [](const Json& args) -> Result<Json> {
-    const auto path = string_argument(args, "read_resume_file", "path");
-    if (!path) return fail(path.error());
-    auto text = read_resume_file(*path);
-    if (!text) return fail(text.error());
-    return Json(std::move(*text));
+void register_file_commands(Dispatcher& dispatcher, DesktopShell& shell,
+                            FileWorkRunner run_file_work) {
+  if (!run_file_work) {
+    run_file_work = [](const FileWork& work, const Reply& reply) { reply(work()); };
+  }
+  // Arguments are checked at once, on the UI thread; only the file system waits elsewhere.
+  dispatcher.add_async("read_resume_file", [run_file_work](const Json& args, Reply reply) {
+    auto path = string_argument(args, "read_resume_file", "path");
+    if (!path) {
+      reply(fail(path.error()));
+      return;
+    }
+    run_file_work(
+        [path = std::move(*path)]() -> Result<Json> {
+          auto text = read_resume_file(path);
+          if (!text) return fail(text.error());
+          return Json(std::move(*text));
+        },
+        std::move(reply));
   });
 
-  dispatcher.add("write_resume_file", [](const Json& args) -> Result<Json> {
-    const auto path = string_argument(args, "write_resume_file", "path");
-    if (!path) return fail(path.error());
-    const auto contents = string_argument(args, "write_resume_file", "contents");
-    if (!contents) return fail(contents.error());
-    return null_result(write_resume_file(*path, *contents));
+  dispatcher.add_async("write_resume_file", [run_file_work](const Json& args, Reply reply) {
+    auto path = string_argument(args, "write_resume_file", "path");
+    if (!path) {
+      reply(fail(path.error()));
+      return;
+    }
+    auto contents = string_argument(args, "write_resume_file", "contents");
+    if (!contents) {
+      reply(fail(contents.error()));
+      return;
+    }
+    run_file_work(
+        [path = std::move(*path), contents = std::move(*contents)]() -> Result<Json> {
+          return null_result(write_resume_file(path, contents));
+        },
+        std::move(reply));
   });
 
   dispatcher.add("open_exported_path", [&shell](const Json& args) -> Result<Json> {

@@ -53,6 +53,15 @@ constexpr const char* bridge_source = R"JS(
     return () => listeners.get(name)?.delete(handler);
   };
 
+  // Under test automation, every refusal of the page's security policy is kept from the
+  // first moment on, so tests can tell that the policy never got in the page's way.
+  if (@AUTOMATION@) {
+    const violations = [];
+    document.addEventListener("securitypolicyviolation", (event) => violations.push({
+      directive: event.effectiveDirective, blocked: event.blockedURI, sample: event.sample }));
+    Object.defineProperty(window, "__vitaloomPolicyViolations", { value: violations });
+  }
+
   Object.defineProperty(window, "__VITALOOM_HOST__", {
     value: Object.freeze({ invoke, listen, label: @LABEL@, automation: @AUTOMATION@ }),
     enumerable: false, configurable: false, writable: false,

@@ -109,6 +109,25 @@ void register_window_services(Dispatcher& dispatcher, NativeWindow& window) {
   add_window_call("window.toggle_maximize", &NativeWindow::toggle_maximize);
   add_window_call("window.close", &NativeWindow::close);
   add_window_call("window.start_drag", &NativeWindow::start_drag);
+  // The page answers the system's close requests itself (it asks about unsaved changes).
+  dispatcher.add("window.intercept_close", [&window](const Json& args) -> Result<Json> {
+    if (auto checked = check_label(args, "window.intercept_close"); !checked) {
+      return fail(checked.error());
+    }
+    const auto enabled = args.find("enabled");
+    if (enabled == args.end() || !enabled->is_boolean()) {
+      return fail("window.intercept_close: argument `enabled` must be a boolean");
+    }
+    window.close_guard().set_intercept(enabled->get<bool>());
+    return nullptr;
+  });
+  dispatcher.add("window.close_request_seen", [&window](const Json& args) -> Result<Json> {
+    if (auto checked = check_label(args, "window.close_request_seen"); !checked) {
+      return fail(checked.error());
+    }
+    window.close_guard().seen();
+    return nullptr;
+  });
   dispatcher.add("window.is_maximized", [&window](const Json& args) -> Result<Json> {
     if (auto checked = check_label(args, "window.is_maximized"); !checked) {
       return fail(checked.error());

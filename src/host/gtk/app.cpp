@@ -8,7 +8,9 @@
 
 #include "core/commands.hpp"
 #include "core/dispatch.hpp"
+#include "core/draft_commands.hpp"
 #include "core/pdf_export.hpp"
+#include "core/serial_worker.hpp"
 #include "core/window_services.hpp"
 #include "gtk/gio_shell.hpp"
 #include "gtk/gtk.window.hpp"
@@ -34,7 +36,21 @@ struct Session {
   std::shared_ptr<WebKitPagePrinter> printer;
   // Last, so waiting exports are released while everything else still exists.
   std::unique_ptr<PdfExporter> pdf_exporter;
+  // Reads and writes the page's files; a save still queued when the window closes is
+  // carried out before the process ends.
+  std::unique_ptr<SerialWorker> file_worker = std::make_unique<SerialWorker>();
 };
+
+// File work runs on the file worker; the answer goes back to the page from the UI thread.
+FileWorkRunner file_work_runner(SerialWorker& worker) {
+  return [&worker](FileWork work, Reply reply) {
+    worker.post([work = std::move(work), reply = std::move(reply)]() mutable {
+      Result<Json> outcome = work();
+      post_to_ui_thread(
+          [reply = std::move(reply), outcome = std::move(outcome)] { reply(outcome); });
+    });
+  };
+}
 
 struct Launch {
   const AppConfig* config;
@@ -53,11 +69,14 @@ void activate(GtkApplication* application, gpointer data) {
     scripted.emplace(std::string(launch->options.dialog_script));
   }
   session->window = std::make_unique<GtkMainWindow>(application, config, std::move(scripted));
-  register_file_commands(session->dispatcher, session->shell);
+  register_file_commands(session->dispatcher, session->shell,
+                         file_work_runner(*session->file_worker));
   register_window_services(session->dispatcher, *session->window);
+  register_draft_commands(session->dispatcher, profile_data_dir(config));
 
   session->web_view =
-      std::make_unique<WebView>(config, session->dispatcher, launch->options.automation);
+      std::make_unique<WebView>(config, session->dispatcher, launch->options.automation,
+                                /*ephemeral=*/false, launch->options.test_update_origin);
   WebView* web_view = session->web_view.get();
   session->printer = std::make_shared<WebKitPagePrinter>(web_view->view());
   session->pdf_exporter = std::make_unique<PdfExporter>(session->printer, &post_to_ui_thread);
@@ -66,6 +85,9 @@ void activate(GtkApplication* application, gpointer data) {
   web_view->on_fatal_error(&die);
   web_view->on_close_requested([window] { gtk_widget_destroy(GTK_WIDGET(window->widget())); });
   web_view->on_pointer_event([window](const GdkEvent* event) { window->note_pointer(event); });
+  // A page that loads afresh has not taken up close requests (yet).
+  web_view->on_load_started([window] { window->close_guard().set_intercept(false); });
+  window->on_close_requested([web_view] { web_view->emit("close-requested", nullptr); });
   window->on_resized([web_view] { web_view->emit("resized", nullptr); });
 
   window->present(web_view->widget());

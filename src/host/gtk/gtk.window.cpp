@@ -44,6 +44,7 @@ GtkMainWindow::GtkMainWindow(GtkApplication* application, const AppConfig& confi
   g_signal_connect(window_, "size-allocate", G_CALLBACK(&GtkMainWindow::on_size_allocate), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkMainWindow::on_window_state),
                    this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkMainWindow::on_delete), this);
 }
 
 GtkMainWindow::~GtkMainWindow() {
@@ -118,7 +119,18 @@ void GtkMainWindow::toggle_maximize_impl() {
   }
 }
 
-void GtkMainWindow::close_impl() { gtk_window_close(window_); }
+void GtkMainWindow::close_impl() {
+  closing_ = true;
+  gtk_window_close(window_);
+}
+
+gboolean GtkMainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<GtkMainWindow*>(self);
+  if (window->closing_) return FALSE;
+  if (!window->close_guard().route_to_page(CloseGuard::Clock::now())) return FALSE;
+  if (window->close_requested_) window->close_requested_();
+  return TRUE;  // the page decides, and closes the window itself
+}
 
 void GtkMainWindow::start_drag_impl() {
   // Only a press whose button is still held can turn into a move. The request can arrive

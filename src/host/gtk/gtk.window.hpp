@@ -33,6 +33,9 @@ class GtkMainWindow final : public NativeWindow {
   // Called after every change of the window's size, maximising and restoring included.
   void on_resized(std::function<void()> handler) { resized_ = std::move(handler); }
 
+  // Called when a close request of the system goes to the page instead of closing.
+  void on_close_requested(std::function<void()> handler) { close_requested_ = std::move(handler); }
+
  protected:
   [[nodiscard]] bool is_maximized_impl() const override;
   void minimize_impl() override;
@@ -48,11 +51,14 @@ class GtkMainWindow final : public NativeWindow {
   void show_dialog(bool save, const FileDialogOptions& options, DialogCallback done);
   static void on_size_allocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
   static gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
   void begin_move_if_past_threshold();
 
   GtkWindow* window_ = nullptr;  // our own strong reference
   std::optional<ScriptedDialogs> scripted_dialogs_;
   std::function<void()> resized_;
+  std::function<void()> close_requested_;
+  bool closing_ = false;  // the page closes the window: no more questions
   int last_width_ = 0;
   int last_height_ = 0;
   struct Press {

@@ -1,10 +1,12 @@
 #include "gtk/wkg.webview.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/assets.hpp"
 #include "core/page_scripts.hpp"
+#include "core/page_security.hpp"
 
 namespace vitaloom::gtk {
 
@@ -68,19 +70,39 @@ void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const Resu
   }
 }
 
+// The update host the page was built for, as the page's build recorded it.
+std::optional<std::string> embedded_update_origin() {
+  const Asset* asset = find_asset(update_origin_asset);
+  if (asset == nullptr) return std::nullopt;
+  const auto text = decompress(*asset);
+  if (!text) return std::nullopt;
+  return parse_update_origin(*text);
+}
+
 }  // namespace
 
+std::string profile_data_dir(const AppConfig& config) {
+  const std::string identifier(config.identity.identifier);
+  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  return data_dir.get();
+}
+
 WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
-                 bool ephemeral)
-    : config_(config), dispatcher_(dispatcher) {
+                 bool ephemeral, std::string_view test_update_origin)
+    : config_(config),
+      dispatcher_(dispatcher),
+      content_security_policy_(
+          content_security_policy(automation && !test_update_origin.empty()
+                                      ? parse_update_origin(test_update_origin, /*allow_http=*/true)
+                                      : embedded_update_origin())) {
   // The profile (local storage and the like) lives in per-user folders named after the
   // application's identifier.
   const std::string identifier(config.identity.identifier);
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  const std::string data_dir = profile_data_dir(config);
   GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
   GObjectPtr<WebKitWebsiteDataManager> data_manager =
       ephemeral ? adopt(webkit_website_data_manager_new_ephemeral())
-                : adopt(webkit_website_data_manager_new("base-data-directory", data_dir.get(),
+                : adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                                         "base-cache-directory", cache_dir.get(),
                                                         nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
@@ -137,6 +159,7 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebView::on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&WebView::on_create), this);
   g_signal_connect(view_, "close", G_CALLBACK(&WebView::on_close), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&WebView::on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebView::on_web_process_terminated),
                    this);
   for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event"}) {
@@ -207,6 +230,9 @@ void WebView::serve_request(WebKitURISchemeRequest* request, gpointer self) {
   // The engine does not turn the content type into a header by itself; fetch() reads it.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+  soup_message_headers_replace(headers, "Content-Security-Policy",
+                               web_view->content_security_policy_.c_str());
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -292,6 +318,11 @@ GtkWidget* WebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer)
 void WebView::on_close(WebKitWebView*, gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
   if (web_view->close_requested_) web_view->close_requested_();
+}
+
+void WebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* web_view = static_cast<WebView*>(self);
+  if (event == WEBKIT_LOAD_STARTED && web_view->load_started_) web_view->load_started_();
 }
 
 void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,

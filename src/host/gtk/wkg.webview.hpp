@@ -12,12 +12,16 @@ namespace vitaloom::gtk {
 
 // The WebKitGTK web view: serves the embedded page from our private origin, carries the
 // request bridge, and keeps the view on that origin.
+// The per-user folder that holds the web view's profile (local storage, the draft).
+std::string profile_data_dir(const AppConfig& config);
+
 class WebView {
  public:
   // An ephemeral view keeps its storage in memory: nothing of the user's profile is read
-  // or written (the command-line export).
+  // or written (the command-line export). `test_update_origin` (automation only) joins the
+  // update host in the security policy.
   WebView(const AppConfig& config, const Dispatcher& dispatcher, bool automation,
-          bool ephemeral = false);
+          bool ephemeral = false, std::string_view test_update_origin = {});
   ~WebView();
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
@@ -35,6 +39,8 @@ class WebView {
 
   // The web engine asked to close the view (a WebDriver session ended, window.close()).
   void on_close_requested(std::function<void()> handler) { close_requested_ = std::move(handler); }
+  // A new page starts loading into the view (the first load, or a reload).
+  void on_load_started(std::function<void()> handler) { load_started_ = std::move(handler); }
   // A fatal failure of the engine: the process cannot go on.
   void on_fatal_error(std::function<void(const std::string&)> handler) {
     fatal_error_ = std::move(handler);
@@ -52,6 +58,7 @@ class WebView {
                                    WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void on_close(WebKitWebView* view, gpointer self);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static void on_web_process_terminated(WebKitWebView* view,
                                         WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean on_pointer(GtkWidget* widget, GdkEvent* event, gpointer self);
@@ -63,10 +70,12 @@ class WebView {
 
   const AppConfig& config_;
   const Dispatcher& dispatcher_;
+  const std::string content_security_policy_;
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WebKitWebView* view_ = nullptr;  // our own strong reference
   std::function<void()> close_requested_;
+  std::function<void()> load_started_;
   std::function<void(const std::string&)> fatal_error_;
   std::function<void(const GdkEvent*)> pointer_event_;
 };

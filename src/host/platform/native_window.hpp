@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/close_guard.hpp"
 #include "core/result.hpp"
 
 namespace vitaloom {
@@ -34,7 +35,10 @@ class NativeWindow {
   [[nodiscard]] bool is_maximized() const { return is_maximized_impl(); }
   void minimize() { minimize_impl(); }
   void toggle_maximize() { toggle_maximize_impl(); }
+  // Closes the window for good (the page has settled any unsaved changes).
   void close() { close_impl(); }
+  // Where close requests of the system go: the backend consults it before closing.
+  CloseGuard& close_guard() { return close_guard_; }
   // Starts moving the window with the pointer of the press that is under way.
   void start_drag() { start_drag_impl(); }
 
@@ -59,6 +63,9 @@ class NativeWindow {
   virtual void show_save_dialog_impl(const FileDialogOptions& options, DialogCallback done) = 0;
   virtual void read_clipboard_text_impl(ClipboardCallback done) = 0;
   virtual void write_clipboard_text_impl(const std::string& text) = 0;
+
+ private:
+  CloseGuard close_guard_;
 };
 
 }  // namespace vitaloom

@@ -67,7 +67,11 @@ export async function runCliExport(container: HTMLElement): Promise<void> {
     const root = createRoot(container);
     flushSync(() => root.render(<ExportView data={data} lang={lang} />));
     await settle(container);
-    await printExportLayout(job.path);
+    await printExportLayout(job.path, undefined, {
+      name: data.name,
+      lang,
+      values: data.leftSections.flatMap((section) => section.items.map((item) => item.value)),
+    });
   } catch (failure) {
     error = message(failure);
   }

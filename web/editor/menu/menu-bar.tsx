@@ -5,10 +5,15 @@ import {
   Info,
   LayoutTemplate,
   LogOut,
+  Printer,
+  Redo2,
   RefreshCw,
   Save,
+  SaveAll,
   SquarePen,
+  Undo2,
 } from "lucide-react";
+import type { EditingTexts } from "../../document/texts";
 import { productName } from "../app-info";
 import { Logo } from "../logo";
 import {
@@ -17,16 +22,26 @@ import {
   MenubarItem,
   MenubarMenu,
   MenubarSeparator,
+  MenubarShortcut,
   MenubarTrigger,
 } from "../ui/menubar";
+import { shortcutLabels } from "../shortcuts";
 import { WindowControls } from "./window-controls";
 
 export interface MenuBarProps {
   onNewResume: () => void;
   onOpenResume: () => void;
   onSaveResume: () => void;
+  onSaveResumeAs: () => void;
+  onExportPdf: () => void;
   onSaveJsonResume: () => void;
   onExitApp: () => void;
+  onUndo: () => void;
+  onRedo: () => void;
+  canUndo: boolean;
+  canRedo: boolean;
+  /** The Edit menu, Save As and Export PDF read in the interface language. */
+  texts: Pick<EditingTexts, "editMenu" | "undo" | "redo" | "saveAs"> & { exportPdf: string };
   onShowEditor: () => void;
   onShowTemplates: () => void;
   onShowAbout: () => void;
@@ -37,7 +52,10 @@ export interface MenuBarProps {
 // themselves (not their children) and toggles maximised on a double click.
 const dragRegion = { "data-vitaloom-drag-region": "true" } as const;
 
-/** The title strip standing in for the native title bar. Captions are Chinese in both languages. */
+/**
+ * The title strip standing in for the native title bar. The original captions are Chinese in
+ * both languages; the Edit menu, Save As and Export PDF follow the interface language.
+ */
 export function MenuBar(props: MenuBarProps) {
   return (
     <header className="resume-menu-bar flex h-8 shrink-0 items-center border-b bg-background pl-2 select-none">
@@ -52,14 +70,27 @@ export function MenuBar(props: MenuBarProps) {
             <MenubarItem onSelect={props.onNewResume}>
               <FilePlusCorner />
               新建
+              <MenubarShortcut>{shortcutLabels.new}</MenubarShortcut>
             </MenubarItem>
             <MenubarItem onSelect={props.onOpenResume}>
               <FolderOpen />
               打开
+              <MenubarShortcut>{shortcutLabels.open}</MenubarShortcut>
             </MenubarItem>
             <MenubarItem onSelect={props.onSaveResume}>
               <Save />
               保存
+              <MenubarShortcut>{shortcutLabels.save}</MenubarShortcut>
+            </MenubarItem>
+            <MenubarItem onSelect={props.onSaveResumeAs}>
+              <SaveAll />
+              {props.texts.saveAs}
+              <MenubarShortcut>{shortcutLabels.saveAs}</MenubarShortcut>
+            </MenubarItem>
+            <MenubarItem onSelect={props.onExportPdf}>
+              <Printer />
+              {props.texts.exportPdf}
+              <MenubarShortcut>{shortcutLabels.exportPdf}</MenubarShortcut>
             </MenubarItem>
             <MenubarItem onSelect={props.onSaveJsonResume}>
               <FileJson />
@@ -69,6 +100,22 @@ export function MenuBar(props: MenuBarProps) {
             <MenubarItem onSelect={props.onExitApp}>
               <LogOut />
               退出
+              <MenubarShortcut>{shortcutLabels.exit}</MenubarShortcut>
+            </MenubarItem>
+          </MenubarContent>
+        </MenubarMenu>
+        <MenubarMenu>
+          <MenubarTrigger>{props.texts.editMenu}</MenubarTrigger>
+          <MenubarContent>
+            <MenubarItem onSelect={props.onUndo} disabled={!props.canUndo}>
+              <Undo2 />
+              {props.texts.undo}
+              <MenubarShortcut>{shortcutLabels.undo}</MenubarShortcut>
+            </MenubarItem>
+            <MenubarItem onSelect={props.onRedo} disabled={!props.canRedo}>
+              <Redo2 />
+              {props.texts.redo}
+              <MenubarShortcut>{shortcutLabels.redo}</MenubarShortcut>
             </MenubarItem>
           </MenubarContent>
         </MenubarMenu>
@@ -100,7 +147,7 @@ export function MenuBar(props: MenuBarProps) {
         </MenubarMenu>
       </Menubar>
       <div {...dragRegion} className="h-full min-w-0 flex-1" />
-      <WindowControls />
+      <WindowControls onClose={props.onExitApp} />
     </header>
   );
 }

@@ -8,8 +8,11 @@ function ignore(promise: Promise<unknown>) {
   promise.catch(() => undefined);
 }
 
-/** Minimise, maximise/restore and close; only inside the host, once its window is known. */
-export function WindowControls() {
+/**
+ * Minimise, maximise/restore and close; only inside the host, once its window is known.
+ * Close goes through `onClose` (the shell's Exit, which asks about unsaved changes).
+ */
+export function WindowControls({ onClose }: { onClose: () => void }) {
   const [hostWindow, setHostWindow] = useState<HostWindow | null>(null);
   const [maximized, setMaximized] = useState(false);
 
@@ -49,7 +52,7 @@ export function WindowControls() {
       <ControlButton label={maximizeLabel} onClick={() => ignore(hostWindow.toggleMaximize())}>
         {maximized ? <Copy className="size-3 -scale-x-100" /> : <Square className="size-3" />}
       </ControlButton>
-      <ControlButton label="关闭" danger onClick={() => ignore(hostWindow.close())}>
+      <ControlButton label="关闭" danger onClick={onClose}>
         <X className="size-4" />
       </ControlButton>
     </div>

@@ -74,7 +74,7 @@ export function MenubarItem({ className, ...props }: ComponentProps<typeof Menub
     <MenubarPrimitive.Item
       data-slot="menubar-item"
       className={cn(
-        "flex min-h-7 cursor-default items-center gap-2 rounded-lg px-2 py-1 text-xs leading-relaxed outline-none select-none data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground [&_svg]:size-3.5 [&_svg]:shrink-0",
+        "flex min-h-7 cursor-default items-center gap-2 rounded-lg px-2 py-1 text-xs leading-relaxed outline-none select-none data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground data-[disabled]:opacity-50 [&_svg]:size-3.5 [&_svg]:shrink-0",
         className,
       )}
       {...props}
@@ -90,6 +90,17 @@ export function MenubarSeparator({
     <MenubarPrimitive.Separator
       data-slot="menubar-separator"
       className={cn("my-1 h-px bg-border", className)}
+      {...props}
+    />
+  );
+}
+
+/** The key combination of an item, at the item's right end. */
+export function MenubarShortcut({ className, ...props }: ComponentProps<"span">) {
+  return (
+    <span
+      data-slot="menubar-shortcut"
+      className={cn("ml-auto pl-6 text-[11px] tracking-wide text-muted-foreground", className)}
       {...props}
     />
   );

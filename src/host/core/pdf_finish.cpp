@@ -1,0 +1,809 @@
+#include "core/pdf_finish.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjGen.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <set>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include "core/file_commands.hpp"
+
+namespace vitaloom {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Equivalent {
+  char32_t from;
+  char32_t to;
+};
+
+constexpr Equivalent equivalents[] =
+#include "cjk_equivalents.inc"
+    ;
+
+// ---- arguments -------------------------------------------------------------------------
+
+Result<std::string> optional_string(const Json& args, std::string_view command,
+                                    std::string_view name) {
+  const auto found = args.find(name);
+  if (found == args.end() || found->is_null()) return std::string();
+  if (!found->is_string()) {
+    return fail(std::string(command) + ": argument `" + std::string(name) + "` must be a string");
+  }
+  return found->get<std::string>();
+}
+
+// Only addresses a résumé links to, in plain ASCII (the page percent-encodes the rest).
+bool is_allowed_uri(std::string_view uri) {
+  const bool known_scheme =
+      uri.starts_with("mailto:") || uri.starts_with("https://") || uri.starts_with("tel:");
+  if (!known_scheme || uri.size() > 2048) return false;
+  return std::ranges::all_of(uri, [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+bool is_language_tag(std::string_view tag) {
+  if (tag.size() > 35) return false;
+  return std::ranges::all_of(tag, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+// ---- ToUnicode maps --------------------------------------------------------------------
+
+std::u32string decode_utf16be(std::string_view hex_bytes) {
+  std::u32string out;
+  std::vector<char16_t> units;
+  for (std::size_t i = 0; i + 4 <= hex_bytes.size(); i += 4) {
+    units.push_back(
+        static_cast<char16_t>(std::stoul(std::string(hex_bytes.substr(i, 4)), nullptr, 16)));
+  }
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      out.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                    (static_cast<char32_t>(units[i + 1]) - 0xDC00));
+      ++i;
+    } else {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
+std::string encode_utf16be(std::u32string_view text) {
+  std::string out;
+  const auto unit = [&out](char32_t value) {
+    std::array<char, 5> digits{};
+    std::snprintf(digits.data(), digits.size(), "%04X", static_cast<unsigned>(value));
+    out.append(digits.data(), 4);
+  };
+  for (const char32_t code : text) {
+    if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return out;
+}
+
+bool has_equivalent(std::u32string_view text) {
+  return std::ranges::any_of(text, [](char32_t code) { return unified_ideograph(code) != code; });
+}
+
+std::u32string unify(std::u32string text) {
+  for (char32_t& code : text) code = unified_ideograph(code);
+  return text;
+}
+
+// A CMap body as the few token kinds a ToUnicode map uses.
+struct Token {
+  enum Kind { hex, word, open_array, close_array } kind;
+  std::string text;
+};
+
+std::vector<Token> tokenize(std::string_view cmap) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  while (i < cmap.size()) {
+    const char c = cmap[i];
+    if (c == '%') {
+      while (i < cmap.size() && cmap[i] != '\n' && cmap[i] != '\r') ++i;
+    } else if (c == '<' && i + 1 < cmap.size() && cmap[i + 1] != '<') {
+      const std::size_t end = cmap.find('>', i);
+      if (end == std::string_view::npos) break;
+      std::string digits;
+      for (const char d : cmap.substr(i + 1, end - i - 1)) {
+        if (std::isxdigit(static_cast<unsigned char>(d))) digits.push_back(d);
+      }
+      tokens.push_back({Token::hex, digits});
+      i = end + 1;
+    } else if (c == '[' || c == ']') {
+      tokens.push_back({c == '[' ? Token::open_array : Token::close_array, {}});
+      ++i;
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '<' || c == '>') {
+      // "<<" and ">>" of a dictionary, or a stray bracket: nothing a map entry needs.
+      tokens.push_back({Token::word, std::string(1, c)});
+      ++i;
+    } else {
+      const std::size_t start = i;
+      while (i < cmap.size() && !std::isspace(static_cast<unsigned char>(cmap[i])) &&
+             cmap[i] != '<' && cmap[i] != '>' && cmap[i] != '[' && cmap[i] != ']' &&
+             cmap[i] != '%') {
+        ++i;
+      }
+      tokens.push_back({Token::word, std::string(cmap.substr(start, i - start))});
+    }
+  }
+  return tokens;
+}
+
+unsigned long hex_value(const std::string& digits) {
+  return digits.empty() ? 0 : std::stoul(digits, nullptr, 16);
+}
+
+std::string hex_of(unsigned long value, std::size_t width) {
+  std::array<char, 17> digits{};
+  std::snprintf(digits.data(), digits.size(), "%0*lX", static_cast<int>(width), value);
+  return digits.data();
+}
+
+// ---- the document ----------------------------------------------------------------------
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string xmp_packet(const PdfFinishing& finishing, const std::string& producer) {
+  std::string xmp =
+      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+      " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+      "  <rdf:Description rdf:about=\"\"\n"
+      "    xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+      "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
+      "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+      "   <dc:format>application/pdf</dc:format>\n";
+  if (!finishing.title.empty()) {
+    xmp += "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xml_escaped(finishing.title) +
+           "</rdf:li></rdf:Alt></dc:title>\n";
+  }
+  if (!finishing.author.empty()) {
+    xmp += "   <dc:creator><rdf:Seq><rdf:li>" + xml_escaped(finishing.author) +
+           "</rdf:li></rdf:Seq></dc:creator>\n";
+  }
+  if (!finishing.language.empty()) {
+    xmp += "   <dc:language><rdf:Bag><rdf:li>" + xml_escaped(finishing.language) +
+           "</rdf:li></rdf:Bag></dc:language>\n";
+  }
+  if (!finishing.creator.empty()) {
+    xmp += "   <xmp:CreatorTool>" + xml_escaped(finishing.creator) + "</xmp:CreatorTool>\n";
+  }
+  if (!producer.empty()) xmp += "   <pdf:Producer>" + xml_escaped(producer) + "</pdf:Producer>\n";
+  xmp +=
+      "  </rdf:Description>\n"
+      " </rdf:RDF>\n"
+      "</x:xmpmeta>\n"
+      "<?xpacket end=\"w\"?>";
+  return xmp;
+}
+
+void repair_text_layer(QPDF& pdf) {
+  std::set<QPDFObjGen> seen;
+  for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+    if (!object.isDictionary() || !object.hasKey("/ToUnicode")) continue;
+    QPDFObjectHandle map = object.getKey("/ToUnicode");
+    if (!map.isStream() || !seen.insert(map.getObjGen()).second) continue;
+    const auto data = map.getStreamData(qpdf_dl_generalized);
+    const std::string cmap(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    std::string repaired = repair_to_unicode(cmap);
+    if (!repaired.empty()) {
+      map.replaceStreamData(repaired, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
+  }
+}
+
+// ---- letter-spaced text ----------------------------------------------------------------
+
+// What the spacing filter needs of a font: glyph advances (thousandths of the size) and
+// which codes are spaces.
+struct FontMetrics {
+  std::map<unsigned, double> widths;
+  double default_width = 1000;
+  std::set<unsigned> spaces;
+  bool one_byte = false;  // a simple TrueType font rather than a Type0 one
+  int first_char = 0;
+};
+
+std::set<unsigned> space_codes(std::string_view cmap) {
+  std::set<unsigned> spaces;
+  const std::vector<Token> tokens = tokenize(cmap);
+  const auto is_space = [](const std::string& hex) {
+    const std::u32string text = decode_utf16be(hex);
+    return text.size() == 1 && (text[0] == U' ' || text[0] == 0xA0 || text[0] == 0x3000);
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::word) continue;
+    const auto hex_at = [&tokens](std::size_t at) {
+      return at < tokens.size() && tokens[at].kind == Token::hex;
+    };
+    if (tokens[i].text == "beginbfchar") {
+      for (std::size_t j = i + 1; hex_at(j) && hex_at(j + 1); j += 2) {
+        if (is_space(tokens[j + 1].text)) spaces.insert(hex_value(tokens[j].text));
+      }
+    } else if (tokens[i].text == "beginbfrange") {
+      for (std::size_t j = i + 1; hex_at(j) && hex_at(j + 1) && hex_at(j + 2); j += 3) {
+        const unsigned long from = hex_value(tokens[j].text);
+        const unsigned long to = hex_value(tokens[j + 1].text);
+        const std::u32string start = decode_utf16be(tokens[j + 2].text);
+        if (start.size() != 1 || to < from) continue;
+        for (const char32_t space : {U' ', char32_t{0xA0}, char32_t{0x3000}}) {
+          if (space >= start[0] && space - start[0] <= to - from) {
+            spaces.insert(static_cast<unsigned>(from + (space - start[0])));
+          }
+        }
+      }
+    }
+  }
+  return spaces;
+}
+
+// Metrics of the two-byte (Type0) fonts of a resource dictionary, by resource name.
+std::map<std::string, FontMetrics> font_metrics(QPDFObjectHandle resources) {
+  std::map<std::string, FontMetrics> metrics;
+  if (!resources.isDictionary()) return metrics;
+  QPDFObjectHandle fonts = resources.getKey("/Font");
+  if (!fonts.isDictionary()) return metrics;
+  for (const std::string& name : fonts.getKeys()) {
+    QPDFObjectHandle font = fonts.getKey(name);
+    if (!font.isDictionary()) continue;
+    FontMetrics entry;
+    if (font.getKey("/Subtype").isNameAndEquals("/TrueType")) {
+      QPDFObjectHandle first = font.getKey("/FirstChar");
+      QPDFObjectHandle widths = font.getKey("/Widths");
+      if (!first.isInteger() || !widths.isArray()) continue;
+      entry.one_byte = true;
+      entry.first_char = first.getIntValueAsInt();
+      entry.default_width = 0;
+      for (int k = 0; k < widths.getArrayNItems(); ++k) {
+        if (QPDFObjectHandle width = widths.getArrayItem(k); width.isNumber()) {
+          entry.widths[static_cast<unsigned>(entry.first_char + k)] = width.getNumericValue();
+        }
+      }
+      if (QPDFObjectHandle map = font.getKey("/ToUnicode"); map.isStream()) {
+        const auto data = map.getStreamData(qpdf_dl_generalized);
+        entry.spaces = space_codes(
+            std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+      }
+      metrics.emplace(name, std::move(entry));
+      continue;
+    }
+    if (!font.getKey("/Subtype").isNameAndEquals("/Type0")) continue;
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    if (!descendants.isArray() || descendants.getArrayNItems() < 1) continue;
+    QPDFObjectHandle cid_font = descendants.getArrayItem(0);
+    if (QPDFObjectHandle dw = cid_font.getKey("/DW"); dw.isNumber()) {
+      entry.default_width = dw.getNumericValue();
+    }
+    if (QPDFObjectHandle w = cid_font.getKey("/W"); w.isArray()) {
+      const int count = w.getArrayNItems();
+      for (int i = 0; i + 1 < count;) {
+        QPDFObjectHandle first = w.getArrayItem(i);
+        QPDFObjectHandle next = w.getArrayItem(i + 1);
+        if (!first.isInteger()) break;
+        const auto code = static_cast<unsigned>(first.getIntValue());
+        if (next.isArray()) {
+          for (int k = 0; k < next.getArrayNItems(); ++k) {
+            QPDFObjectHandle width = next.getArrayItem(k);
+            if (width.isNumber())
+              entry.widths[code + static_cast<unsigned>(k)] = width.getNumericValue();
+          }
+          i += 2;
+        } else if (i + 2 < count && next.isInteger() && w.getArrayItem(i + 2).isNumber()) {
+          const double width = w.getArrayItem(i + 2).getNumericValue();
+          const auto last = static_cast<unsigned>(next.getIntValue());
+          for (unsigned c = code; c <= last && c - code < 0x10000; ++c) entry.widths[c] = width;
+          i += 3;
+        } else {
+          break;
+        }
+      }
+    }
+    if (QPDFObjectHandle map = font.getKey("/ToUnicode"); map.isStream()) {
+      const auto data = map.getStreamData(qpdf_dl_generalized);
+      entry.spaces = space_codes(
+          std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    }
+    metrics.emplace(name, std::move(entry));
+  }
+  return metrics;
+}
+
+// The engine places every glyph of letter-spaced text on its own (a move, then one glyph),
+// so a text extractor, which measures the gap between one glyph's advance and the next
+// glyph, reads "P R I N C I P A L". Such text objects get a copy of their font whose
+// advances include the letter spacing. The look is unchanged: every glyph is still placed
+// by its own move, and the outlines are the same font program. Text objects shown any other
+// way are passed through untouched.
+using FontVariant = std::function<std::string(const std::string& font, double em)>;
+
+class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
+ public:
+  LetterSpacingFilter(std::map<std::string, FontMetrics> fonts, FontVariant variant)
+      : fonts_(std::move(fonts)), variant_(std::move(variant)) {}
+
+  void handleToken(const QPDFTokenizer::Token& token) override {
+    if (!in_text_) {
+      if (is_word(token, "BT")) {
+        in_text_ = true;
+        buffer_.clear();
+      }
+      if (!in_text_) {
+        writeToken(token);
+        return;
+      }
+    }
+    buffer_.push_back(token);
+    if (is_word(token, "ET")) flush();
+  }
+
+  void handleEOF() override { flush(); }
+
+ private:
+  static bool is_word(const QPDFTokenizer::Token& token, const char* word) {
+    return token.getType() == QPDFTokenizer::tt_word && token.getValue() == word;
+  }
+  static bool number(const QPDFTokenizer::Token& token, double& out) {
+    if (token.getType() != QPDFTokenizer::tt_integer && token.getType() != QPDFTokenizer::tt_real) {
+      return false;
+    }
+    out = std::strtod(token.getValue().c_str(), nullptr);
+    return std::isfinite(out);
+  }
+
+  // The letter spacing of the buffered text object, or 0 to leave it alone.
+  double spacing() const {
+    std::vector<const QPDFTokenizer::Token*> operands;
+    const FontMetrics* font = nullptr;
+    double size = 0;
+    double dx = 0;
+    bool moved = false;
+    bool have_previous = false;
+    unsigned previous = 0;
+    std::vector<double> gaps;
+    for (const QPDFTokenizer::Token& token : buffer_) {
+      const auto type = token.getType();
+      if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) continue;
+      if (type != QPDFTokenizer::tt_word) {
+        operands.push_back(&token);
+        continue;
+      }
+      const std::string& op = token.getValue();
+      if (op == "Tf" && operands.size() == 2) {
+        const auto found = fonts_.find(operands[0]->getValue());
+        font = found == fonts_.end() ? nullptr : &found->second;
+        if (!number(*operands[1], size) || size <= 0) return 0;
+        have_previous = false;
+      } else if (op == "Td" && operands.size() == 2) {
+        double dy = 0;
+        if (!number(*operands[0], dx) || !number(*operands[1], dy)) return 0;
+        moved = dy == 0;
+        if (dy != 0) have_previous = false;
+      } else if (op == "Tj" && operands.size() == 1) {
+        const std::string& bytes = operands[0]->getValue();
+        if (!font || bytes.size() != (font->one_byte ? 1U : 2U)) return 0;
+        const unsigned code = font->one_byte ? static_cast<unsigned char>(bytes[0])
+                                             : (static_cast<unsigned char>(bytes[0]) << 8U) |
+                                                   static_cast<unsigned char>(bytes[1]);
+        const bool space = font->spaces.contains(code);
+        if (have_previous && moved && !space && !font->spaces.contains(previous)) {
+          const auto width = font->widths.find(previous);
+          const double advance =
+              (width == font->widths.end() ? font->default_width : width->second) * size / 1000.0;
+          gaps.push_back((dx - advance) / size);
+        }
+        previous = code;
+        have_previous = true;
+        moved = false;
+      } else if (op == "BT" || op == "ET" || op == "Tm" || op == "cm" || op == "q" || op == "Q" ||
+                 op == "rg" || op == "RG" || op == "g" || op == "G" || op == "cs" || op == "CS" ||
+                 op == "sc" || op == "scn" || op == "SC" || op == "SCN" || op == "gs" ||
+                 op == "Tr" || op == "k" || op == "K") {
+        if (op == "Tm") have_previous = false;
+      } else {
+        return 0;  // TJ, Tc, Tw, Tz, ' and " place glyphs in ways this does not follow
+      }
+      operands.clear();
+    }
+    if (gaps.size() < 2 || size <= 0) return 0;
+    std::ranges::nth_element(gaps, gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2));
+    const double median = gaps[gaps.size() / 2];
+    // Below this the extractor already reads the letters as one word.
+    return median > 0.05 ? median : 0;
+  }
+
+  void flush() {
+    if (buffer_.empty()) return;
+    const double em = in_text_ ? spacing() : 0;
+    // The font names that are operands of Tf.
+    std::set<std::size_t> font_operands;
+    if (em > 0) {
+      std::optional<std::size_t> last_name;
+      for (std::size_t i = 0; i < buffer_.size(); ++i) {
+        if (buffer_[i].getType() == QPDFTokenizer::tt_name) last_name = i;
+        if (is_word(buffer_[i], "Tf") && last_name) font_operands.insert(*last_name);
+      }
+    }
+    for (std::size_t i = 0; i < buffer_.size(); ++i) {
+      if (font_operands.contains(i)) {
+        write(variant_(buffer_[i].getValue(), em));
+      } else {
+        writeToken(buffer_[i]);
+      }
+    }
+    buffer_.clear();
+    in_text_ = false;
+  }
+
+  std::map<std::string, FontMetrics> fonts_;
+  FontVariant variant_;
+  std::vector<QPDFTokenizer::Token> buffer_;
+  bool in_text_ = false;
+};
+
+// A copy of the Type0 font `name` of `fonts` whose advances are `em` wider, registered
+// beside it; the same copy serves every text object of that font and spacing.
+std::string spaced_font(QPDF& pdf, QPDFObjectHandle fonts, const FontMetrics& metrics,
+                        const std::string& name, double em,
+                        std::map<std::string, std::string>& made) {
+  const long hundredths = std::lround(em * 100);
+  const std::string key = name + "/" + std::to_string(hundredths);
+  if (const auto found = made.find(key); found != made.end()) return found->second;
+  const double extra = static_cast<double>(hundredths) * 10.0;  // thousandths of the size
+  QPDFObjectHandle font = fonts.getKey(name).shallowCopy();
+  if (metrics.one_byte) {
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    const int last = metrics.widths.empty() ? metrics.first_char - 1
+                                            : static_cast<int>(metrics.widths.rbegin()->first);
+    for (int code = metrics.first_char; code <= last; ++code) {
+      const auto found = metrics.widths.find(static_cast<unsigned>(code));
+      const double width = found == metrics.widths.end() ? 0 : found->second;
+      widths.appendItem(QPDFObjectHandle::newReal(width + extra, 2));
+    }
+    font.replaceKey("/Widths", widths);
+  } else {
+    QPDFObjectHandle cid_font = font.getKey("/DescendantFonts").getArrayItem(0).shallowCopy();
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    for (const auto& [code, width] : metrics.widths) {
+      widths.appendItem(QPDFObjectHandle::newInteger(code));
+      widths.appendItem(QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(width + extra, 2)}));
+    }
+    cid_font.replaceKey("/W", widths);
+    cid_font.replaceKey("/DW", QPDFObjectHandle::newReal(metrics.default_width + extra, 2));
+    font.replaceKey("/DescendantFonts",
+                    QPDFObjectHandle::newArray({pdf.makeIndirectObject(cid_font)}));
+  }
+  std::string variant = name + "-ls" + std::to_string(hundredths);
+  while (fonts.hasKey(variant)) variant += "x";
+  fonts.replaceKey(variant, pdf.makeIndirectObject(font));
+  made.emplace(key, variant);
+  return variant;
+}
+
+void join_spaced_letters(QPDF& pdf) {
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    if (!resources.isDictionary() || !resources.getKey("/Font").isDictionary()) continue;
+    QPDFObjectHandle fonts = resources.getKey("/Font");
+    auto metrics = font_metrics(resources);
+    if (metrics.empty()) continue;
+    std::map<std::string, std::string> made;
+    LetterSpacingFilter filter(metrics, [&](const std::string& name, double em) {
+      return spaced_font(pdf, fonts, metrics.at(name), name, em, made);
+    });
+    std::string output;
+    Pl_String sink("spaced letters", nullptr, output);
+    page.filterContents(&filter, &sink);
+    if (made.empty()) continue;
+    page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, output));
+  }
+}
+
+void add_links(QPDF& pdf, const std::vector<PdfLink>& links) {
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  for (const PdfLink& link : links) {
+    if (link.page < 0 || static_cast<std::size_t>(link.page) >= pages.size()) continue;
+    QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(link.page)];
+    const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
+    const double scale = (box.urx - box.llx) / sheet_width_px;
+    const double left = box.llx + link.x * scale;
+    const double top = box.ury - link.y * scale;
+    QPDFObjectHandle rect = QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+        left, top - link.height * scale, left + link.width * scale, top));
+
+    QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+    action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+    action.replaceKey("/URI", QPDFObjectHandle::newString(link.uri));
+    QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+    annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+    annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+    annotation.replaceKey("/Rect", rect);
+    annotation.replaceKey("/Border", QPDFObjectHandle::parse("[0 0 0]"));
+    annotation.replaceKey("/F", QPDFObjectHandle::newInteger(4));  // printed
+    annotation.replaceKey("/A", action);
+
+    QPDFObjectHandle page_object = page.getObjectHandle();
+    QPDFObjectHandle annots = page_object.getKey("/Annots");
+    if (!annots.isArray()) {
+      annots = QPDFObjectHandle::newArray();
+      page_object.replaceKey("/Annots", annots);
+    }
+    annots.appendItem(pdf.makeIndirectObject(annotation));
+  }
+}
+
+void set_metadata(QPDF& pdf, const PdfFinishing& finishing) {
+  QPDFObjectHandle trailer = pdf.getTrailer();
+  QPDFObjectHandle info = trailer.getKey("/Info");
+  if (!info.isDictionary()) {
+    info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    trailer.replaceKey("/Info", info);
+  }
+  const auto set = [&info](const char* key, const std::string& value) {
+    if (!value.empty()) info.replaceKey(key, QPDFObjectHandle::newUnicodeString(value));
+  };
+  set("/Title", finishing.title);
+  set("/Author", finishing.author);
+  set("/Creator", finishing.creator);
+  QPDFObjectHandle producer = info.getKey("/Producer");
+  const std::string producer_text = producer.isString() ? producer.getUTF8Value() : std::string();
+
+  QPDFObjectHandle root = pdf.getRoot();
+  if (!finishing.language.empty()) {
+    root.replaceKey("/Lang", QPDFObjectHandle::newString(finishing.language));
+  }
+  if (!finishing.title.empty()) {
+    // Viewers show the title rather than the file name.
+    root.replaceKey("/ViewerPreferences", QPDFObjectHandle::parse("<< /DisplayDocTitle true >>"));
+  }
+  QPDFObjectHandle metadata =
+      QPDFObjectHandle::newStream(&pdf, xmp_packet(finishing, producer_text));
+  metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+  metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+  root.replaceKey("/Metadata", metadata);
+}
+
+}  // namespace
+
+Result<PdfFinishing> finishing_from_args(const Json& args, std::string_view command) {
+  PdfFinishing finishing;
+  for (auto [name, field] :
+       {std::pair{"title", &finishing.title}, std::pair{"author", &finishing.author},
+        std::pair{"language", &finishing.language}}) {
+    auto value = optional_string(args, command, name);
+    if (!value) return fail(value.error());
+    *field = std::move(*value);
+  }
+  if (!is_language_tag(finishing.language)) {
+    return fail(std::string(command) + ": argument `language` is not a language tag");
+  }
+  const auto links = args.find("links");
+  if (links == args.end() || links->is_null()) return finishing;
+  const std::string bad_links =
+      std::string(command) +
+      ": argument `links` must be a list of {page, x, y, width, height, uri} with a mailto:, "
+      "https: or tel: address";
+  if (!links->is_array()) return fail(bad_links);
+  for (const Json& item : *links) {
+    if (!item.is_object()) return fail(bad_links);
+    PdfLink link;
+    const auto number = [&item](const char* key, double& out) {
+      const auto found = item.find(key);
+      if (found == item.end() || !found->is_number()) return false;
+      out = found->get<double>();
+      return std::isfinite(out);
+    };
+    double page = 0;
+    if (!number("page", page) || !number("x", link.x) || !number("y", link.y) ||
+        !number("width", link.width) || !number("height", link.height)) {
+      return fail(bad_links);
+    }
+    const auto uri = item.find("uri");
+    if (uri == item.end() || !uri->is_string() || !is_allowed_uri(uri->get<std::string>()) ||
+        page < 0 || page > 100000 || link.width < 0 || link.height < 0) {
+      return fail(bad_links);
+    }
+    link.page = static_cast<int>(page);
+    link.uri = uri->get<std::string>();
+    finishing.links.push_back(std::move(link));
+  }
+  return finishing;
+}
+
+char32_t unified_ideograph(char32_t code_point) {
+  static const std::vector<Equivalent> table = [] {
+    std::vector<Equivalent> sorted(std::begin(equivalents), std::end(equivalents));
+    std::ranges::sort(sorted, {}, &Equivalent::from);
+    return sorted;
+  }();
+  const auto found = std::ranges::lower_bound(table, code_point, {}, &Equivalent::from);
+  return found != table.end() && found->from == code_point ? found->to : code_point;
+}
+
+std::string repair_to_unicode(std::string_view cmap) {
+  const std::vector<Token> tokens = tokenize(cmap);
+  // Source code (as written, to keep its width) -> text.
+  std::vector<std::pair<std::string, std::u32string>> singles;
+  struct Range {
+    std::string low, high, start;
+  };
+  std::vector<Range> ranges;
+  std::vector<std::pair<std::string, std::string>> codespaces;
+  bool changed = false;
+
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::word) continue;
+    const std::string& word = tokens[i].text;
+    std::size_t j = i + 1;
+    const auto hex_at = [&tokens](std::size_t at) {
+      return at < tokens.size() && tokens[at].kind == Token::hex;
+    };
+    if (word == "begincodespacerange") {
+      for (; hex_at(j) && hex_at(j + 1); j += 2)
+        codespaces.emplace_back(tokens[j].text, tokens[j + 1].text);
+    } else if (word == "beginbfchar") {
+      for (; hex_at(j) && hex_at(j + 1); j += 2) {
+        std::u32string text = decode_utf16be(tokens[j + 1].text);
+        changed = changed || has_equivalent(text);
+        singles.emplace_back(tokens[j].text, unify(std::move(text)));
+      }
+    } else if (word == "beginbfrange") {
+      while (hex_at(j) && hex_at(j + 1)) {
+        const std::string& low = tokens[j].text;
+        const std::string& high = tokens[j + 1].text;
+        const unsigned long from = hex_value(low);
+        const unsigned long to = hex_value(high);
+        if (to < from || to - from > 0xFFFF) return {};
+        if (hex_at(j + 2)) {
+          const std::u32string start = decode_utf16be(tokens[j + 2].text);
+          bool hit = false;
+          for (unsigned long code = from; code <= to && !start.empty(); ++code) {
+            std::u32string text = start;
+            text.back() += static_cast<char32_t>(code - from);
+            hit = hit || has_equivalent(text);
+          }
+          if (!hit) {
+            ranges.push_back({low, high, tokens[j + 2].text});
+          } else {
+            changed = true;
+            for (unsigned long code = from; code <= to; ++code) {
+              std::u32string text = start;
+              text.back() += static_cast<char32_t>(code - from);
+              singles.emplace_back(hex_of(code, low.size()), unify(std::move(text)));
+            }
+          }
+          j += 3;
+        } else if (j + 2 < tokens.size() && tokens[j + 2].kind == Token::open_array) {
+          std::size_t k = j + 3;
+          for (unsigned long code = from; hex_at(k); ++code, ++k) {
+            std::u32string text = decode_utf16be(tokens[k].text);
+            changed = changed || has_equivalent(text);
+            singles.emplace_back(hex_of(code, low.size()), unify(std::move(text)));
+          }
+          j = k + 1;  // past "]"
+        } else {
+          return {};  // not a map this code can read: leave it alone
+        }
+      }
+    }
+    i = j - 1;
+  }
+  if (!changed) return {};
+
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
+  out += std::to_string(codespaces.size()) + " begincodespacerange\n";
+  for (const auto& [low, high] : codespaces) {
+    out.append("<").append(low).append("> <").append(high).append(">\n");
+  }
+  out += "endcodespacerange\n";
+  // At most 100 entries per section, as the CMap format asks.
+  for (std::size_t start = 0; start < singles.size(); start += 100) {
+    const std::size_t end = std::min(singles.size(), start + 100);
+    out += std::to_string(end - start) + " beginbfchar\n";
+    for (std::size_t n = start; n < end; ++n) {
+      out += "<" + singles[n].first + "> <" + encode_utf16be(singles[n].second) + ">\n";
+    }
+    out += "endbfchar\n";
+  }
+  for (std::size_t start = 0; start < ranges.size(); start += 100) {
+    const std::size_t end = std::min(ranges.size(), start + 100);
+    out += std::to_string(end - start) + " beginbfrange\n";
+    for (std::size_t n = start; n < end; ++n) {
+      out += "<" + ranges[n].low + "> <" + ranges[n].high + "> <" + ranges[n].start + ">\n";
+    }
+    out += "endbfrange\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
+}
+
+Result<std::string> finish_pdf(const fs::path& printed, const PdfFinishing& finishing) {
+  try {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    // A damaged file is refused rather than patched up: what was printed must be whole.
+    pdf.setAttemptRecovery(false);
+    pdf.processFile(printed.c_str());
+    repair_text_layer(pdf);
+    join_spaced_letters(pdf);
+    add_links(pdf, finishing.links);
+    set_metadata(pdf, finishing);
+
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setCompressStreams(true);
+    writer.write();
+    if (pdf.anyWarnings()) return fail("The printed PDF is damaged: " + printed.string());
+    const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+  } catch (const std::exception& error) {
+    return fail(error.what());
+  }
+}
+
+Status finish_pdf_into(const fs::path& printed, const fs::path& target,
+                       const PdfFinishing& finishing) {
+  Result<std::string> bytes = finish_pdf(printed, finishing);
+  std::error_code ignored;
+  fs::remove(printed, ignored);
+  if (!bytes) return fail(bytes.error());
+  return write_resume_file(target, *bytes);
+}
+
+}  // namespace vitaloom

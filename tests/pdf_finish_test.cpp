@@ -1,0 +1,272 @@
+#include "core/pdf_finish.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <string>
+
+namespace vitaloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The ToUnicode map of the printed font in the sample below: one radical as a single entry,
+// a range that runs over two radicals, and plain Latin text.
+constexpr const char* printed_cmap =
+    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+    "2 beginbfchar\n<0003> <2F00>\n<0004> <0041>\nendbfchar\n"
+    "1 beginbfrange\n<0010> <0012> <2F2F>\nendbfrange\n"
+    "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
+// A one-page A4 PDF with a font whose ToUnicode map points at radicals, as the engine
+// prints it.
+std::string sample_pdf() {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle to_unicode = QPDFObjectHandle::newStream(&pdf, printed_cmap);
+  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type0 /BaseFont /AAAAAA+Sample /Encoding /Identity-H >>"));
+  font.replaceKey("/ToUnicode", to_unicode);
+  QPDFObjectHandle contents = QPDFObjectHandle::newStream(&pdf, "BT /F1 12 Tf 72 720 Td ET\n");
+  QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Page /MediaBox [0 0 595.2756 841.8898] /Resources << /Font << >> >> >>"));
+  page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+  page.replaceKey("/Contents", contents);
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+  pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                                           "<< /Producer (Skia/PDF m139) /Title (Vitaloom) >>")));
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  const auto buffer = writer.getBufferSharedPointer();
+  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+std::string stream_text(QPDFObjectHandle stream) {
+  const auto data = stream.getStreamData(qpdf_dl_generalized);
+  return {reinterpret_cast<const char*>(data->getBuffer()), data->getSize()};
+}
+
+TEST(UnifiedIdeograph, MapsRadicalsStrokesAndCompatibilityFormsOnly) {
+  const struct {
+    char32_t from, to;
+  } cases[] = {
+      {0x2F00, 0x4E00},    // ⼀ KANGXI RADICAL ONE -> 一
+      {0x2F08, 0x4EBA},    // ⼈ -> 人
+      {0x2F2F, 0x5DE5},    // ⼯ -> 工
+      {0x2ED4, 0x95E8},    // ⻔ CJK RADICAL C-SIMPLIFIED GATE -> 门
+      {0x2ED3, 0x957F},    // ⻓ -> 长
+      {0x2E8C, 0x5C0F},    // first of a range in the data
+      {0x2E8D, 0x5C0F},    // its last
+      {0xF900, 0x8C48},    // compatibility ideograph
+      {0x2F800, 0x4E3D},   // compatibility ideograph supplement
+      {0x4E00, 0x4E00},    // already unified
+      {U'A', U'A'},        // not CJK at all
+      {0xFA0E, 0xFA0E},    // a unified ideograph inside the compatibility block
+      {0x1F600, 0x1F600},  // emoji
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(unified_ideograph(test.from), test.to)
+        << std::hex << static_cast<std::uint32_t>(test.from);
+  }
+}
+
+TEST(RepairToUnicode, RewritesEntriesThatPointAtRadicals) {
+  const struct {
+    const char* name;
+    std::string body;
+    std::string expected;  // entries that must appear; empty: the map is left alone
+    std::string absent;
+  } cases[] = {
+      {"single entry", "1 beginbfchar\n<0003> <2F00>\nendbfchar\n", "<0003> <4E00>", "2F00"},
+      {"range over radicals", "1 beginbfrange\n<10> <12> <2F2F>\nendbfrange\n",
+       "<10> <5DE5>\n<11> <5DF1>\n<12> <5DFE>", "2F2F"},
+      {"range as list", "1 beginbfrange\n<0005> <0006> [<2ED4> <0042>]\nendbfrange\n",
+       "<0005> <95E8>\n<0006> <0042>", "2ED4"},
+      {"text of several characters", "1 beginbfchar\n<0007> <00412F08>\nendbfchar\n",
+       "<0007> <00414EBA>", "2F08"},
+      {"nothing to change", "1 beginbfchar\n<0003> <4E00>\nendbfchar\n", "", ""},
+      {"ranges without radicals", "1 beginbfrange\n<0003> <0009> <0041>\nendbfrange\n", "", ""},
+  };
+  const std::string head =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  const std::string tail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  for (const auto& test : cases) {
+    const std::string repaired = repair_to_unicode(head + test.body + tail);
+    if (test.expected.empty()) {
+      EXPECT_EQ(repaired, "") << test.name;
+      continue;
+    }
+    EXPECT_NE(repaired.find(test.expected), std::string::npos) << test.name << "\n" << repaired;
+    EXPECT_EQ(repaired.find(test.absent), std::string::npos) << test.name << "\n" << repaired;
+    EXPECT_NE(repaired.find("<0000> <FFFF>\nendcodespacerange"), std::string::npos) << test.name;
+  }
+}
+
+TEST(RepairToUnicode, KeepsUnchangedRangesAndSurrogatePairs) {
+  const std::string repaired = repair_to_unicode(
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+      "2 beginbfchar\n<01> <2F00>\n<02> <D83DDE00>\nendbfchar\n"
+      "1 beginbfrange\n<20> <7E> <0020>\nendbfrange\n");
+  EXPECT_NE(repaired.find("<01> <4E00>"), std::string::npos) << repaired;
+  EXPECT_NE(repaired.find("<02> <D83DDE00>"), std::string::npos) << repaired;
+  EXPECT_NE(repaired.find("<20> <7E> <0020>"), std::string::npos) << repaired;
+  EXPECT_NE(repaired.find("<00> <FF>"), std::string::npos) << repaired;
+}
+
+class PdfFinish : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vitaloom-finish-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    printed_ = dir_ / "printed.pdf";
+    target_ = dir_ / "Mo Di.pdf";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_, printed_, target_;
+};
+
+TEST_F(PdfFinish, RepairsTheTextLayerAddsLinksAndMetadata) {
+  write_all(printed_, sample_pdf());
+  PdfFinishing finishing;
+  finishing.title = "墨翟（墨子）— 简历";
+  finishing.author = "墨翟（墨子）";
+  finishing.language = "zh-CN";
+  finishing.creator = "Vitaloom 1.2.1";
+  // A link 100 px in from the left and 200 px down, 50 x 10 px, on the only page.
+  finishing.links = {{0, 100, 200, 50, 10, "mailto:mozi@example.com"},
+                     {3, 0, 0, 1, 1, "https://elsewhere.example/"}};  // no such page: skipped
+
+  ASSERT_EQ(finish_pdf_into(printed_, target_, finishing), Status{});
+  EXPECT_FALSE(fs::exists(printed_)) << "the print file is left behind";
+
+  QPDF pdf;
+  pdf.processFile(target_.c_str());
+  QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+  EXPECT_EQ(info.getKey("/Title").getUTF8Value(), finishing.title);
+  EXPECT_EQ(info.getKey("/Author").getUTF8Value(), finishing.author);
+  EXPECT_EQ(info.getKey("/Creator").getUTF8Value(), "Vitaloom 1.2.1");
+  EXPECT_EQ(info.getKey("/Producer").getUTF8Value(), "Skia/PDF m139");
+  EXPECT_EQ(pdf.getRoot().getKey("/Lang").getUTF8Value(), "zh-CN");
+  const std::string xmp = stream_text(pdf.getRoot().getKey("/Metadata"));
+  EXPECT_NE(xmp.find("<rdf:li xml:lang=\"x-default\">墨翟（墨子）— 简历</rdf:li>"),
+            std::string::npos)
+      << xmp;
+  EXPECT_NE(xmp.find("<xmp:CreatorTool>Vitaloom 1.2.1</xmp:CreatorTool>"), std::string::npos);
+  EXPECT_NE(xmp.find("<rdf:li>zh-CN</rdf:li>"), std::string::npos);
+
+  auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  ASSERT_EQ(pages.size(), 1U);
+  QPDFObjectHandle annots = pages[0].getObjectHandle().getKey("/Annots");
+  ASSERT_TRUE(annots.isArray());
+  ASSERT_EQ(annots.getArrayNItems(), 1);
+  QPDFObjectHandle link = annots.getArrayItem(0);
+  EXPECT_EQ(link.getKey("/Subtype").getName(), "/Link");
+  EXPECT_EQ(link.getKey("/A").getKey("/URI").getStringValue(), "mailto:mozi@example.com");
+  const auto rect = link.getKey("/Rect").getArrayAsRectangle();
+  // 0.75 pt per CSS pixel; PDF's y runs upwards from the page's foot.
+  EXPECT_NEAR(rect.llx, 75.0, 0.01);
+  EXPECT_NEAR(rect.urx, 112.5, 0.01);
+  EXPECT_NEAR(rect.ury, 841.8898 - 150.0, 0.01);
+  EXPECT_NEAR(rect.lly, 841.8898 - 157.5, 0.01);
+
+  const std::string cmap = stream_text(pages[0]
+                                           .getObjectHandle()
+                                           .getKey("/Resources")
+                                           .getKey("/Font")
+                                           .getKey("/F1")
+                                           .getKey("/ToUnicode"));
+  EXPECT_NE(cmap.find("<0003> <4E00>"), std::string::npos) << cmap;
+  EXPECT_NE(cmap.find("<0010> <5DE5>"), std::string::npos) << cmap;
+  EXPECT_EQ(cmap.find("2F00"), std::string::npos) << cmap;
+}
+
+TEST_F(PdfFinish, DamagedInputFailsAndLeavesNoFileOrTheOldOne) {
+  const std::string whole = sample_pdf();
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"not a PDF", "hello, world\n"},
+      {"cut short", whole.substr(0, whole.size() / 2)},
+  };
+  for (const auto& test : cases) {
+    write_all(printed_, test.bytes);
+    const Status outcome = finish_pdf_into(printed_, target_, {});
+    EXPECT_FALSE(outcome.has_value()) << test.name;
+    EXPECT_FALSE(fs::exists(target_)) << test.name;
+    EXPECT_FALSE(fs::exists(printed_)) << test.name;
+  }
+  // An existing file stays as it was.
+  write_all(target_, "the old PDF");
+  write_all(printed_, "%PDF-1.4\nbroken");
+  EXPECT_FALSE(finish_pdf_into(printed_, target_, {}).has_value());
+  EXPECT_EQ(read_all(target_), "the old PDF");
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path(), target_) << "left behind: " << entry.path();
+  }
+}
+
+TEST(FinishingArguments, ReadsThePageDetailsAndRefusesUnsafeOnes) {
+  const Json good = Json::parse(R"json({
+    "path": "/tmp/a.pdf", "title": "Mo Di (Mozi) — Résumé", "author": "Mo Di (Mozi)",
+    "language": "en",
+    "links": [{"page": 1, "x": 1.5, "y": 2, "width": 30, "height": 12, "uri": "tel:+302105550199"}]
+  })json");
+  const auto finishing = finishing_from_args(good, "export_resume_pdf");
+  ASSERT_TRUE(finishing.has_value()) << finishing.error();
+  EXPECT_EQ(finishing->title, "Mo Di (Mozi) — Résumé");
+  EXPECT_EQ(finishing->language, "en");
+  ASSERT_EQ(finishing->links.size(), 1U);
+  EXPECT_EQ(finishing->links[0].page, 1);
+  EXPECT_EQ(finishing->links[0].uri, "tel:+302105550199");
+
+  EXPECT_TRUE(finishing_from_args(Json{{"path", "/a.pdf"}}, "export_resume_pdf").has_value());
+
+  const char* refused[] = {
+      R"json({"title": 5})json",
+      R"json({"language": "en\"/><x"})json",
+      R"json({"links": {}})json",
+      R"json({"links": [{"page": 0, "x": 0, "y": 0, "width": 1, "height": 1, "uri": "javascript:alert(1)"}]})json",
+      R"json({"links": [{"page": 0, "x": 0, "y": 0, "width": 1, "height": 1, "uri": "file:///etc/passwd"}]})json",
+      R"json({"links": [{"page": 0, "x": 0, "y": 0, "width": 1, "height": 1, "uri": "https://a b"}]})json",
+      R"json({"links": [{"page": -1, "x": 0, "y": 0, "width": 1, "height": 1, "uri": "https://a"}]})json",
+      R"json({"links": [{"page": 0, "x": "0", "y": 0, "width": 1, "height": 1, "uri": "https://a"}]})json",
+  };
+  for (const char* args : refused) {
+    const auto outcome = finishing_from_args(Json::parse(args), "export_resume_pdf");
+    ASSERT_FALSE(outcome.has_value()) << args;
+    EXPECT_NE(outcome.error().find("export_resume_pdf"), std::string::npos) << outcome.error();
+  }
+}
+
+}  // namespace
+}  // namespace vitaloom

@@ -1,0 +1,14 @@
+// The text faces of the pages and the interface, as static TrueType instances: the engine's
+// PDF printer embeds these as real fonts whose text reads back exactly, where a variable
+// font or a CFF-based CJK font turns into unnamed Type 3 glyphs. Noto Sans SC is the same
+// design as the system's Noto Sans CJK SC, in the two weights that one has.
+import "@fontsource/inter/200.css";
+import "@fontsource/inter/300.css";
+import "@fontsource/inter/400.css";
+import "@fontsource/inter/500.css";
+import "@fontsource/inter/600.css";
+import "@fontsource/inter/700.css";
+import "@fontsource/inter/800.css";
+import "@fontsource/inter/900.css";
+import "@fontsource/noto-sans-sc/400.css";
+import "@fontsource/noto-sans-sc/700.css";

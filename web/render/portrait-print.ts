@@ -1,0 +1,110 @@
+// The portrait as it is printed: scaled down to about twice the size of its slot, toned
+// (grey, more contrast) in its pixels rather than by a CSS filter, and stored as JPEG.
+// The engine's PDF printer turns a filtered image into a tiny black square and keeps an
+// unscaled one at full size; a prepared image prints exactly as the preview shows it.
+
+export interface PortraitTone {
+  grey: boolean;
+  /** CSS contrast(): 1 leaves the image as it is. */
+  contrast: number;
+}
+
+export const colourTone: PortraitTone = { grey: false, contrast: 1 };
+export const greyTone: PortraitTone = { grey: true, contrast: 1 };
+/** The Swiss templates' portrait: grey with a touch more contrast. */
+export const swissGreyTone: PortraitTone = { grey: true, contrast: 1.05 };
+
+/** Pixels per CSS pixel of the slot: twice the printed resolution of a 96 dpi sheet. */
+export const portraitPixelsPerCssPixel = 2;
+/** Slot sizes are rounded up to this step, so a slot that grows a little reuses the image. */
+const sizeStep = 32;
+const jpegQuality = 0.9;
+
+/** The pixel size the image is drawn at: covering the slot at twice its size, never larger. */
+export function portraitSize(
+  natural: { width: number; height: number },
+  slot: { width: number; height: number },
+): { width: number; height: number } {
+  const step = (value: number) => Math.max(sizeStep, Math.ceil(value / sizeStep) * sizeStep);
+  const wantWidth = step(slot.width) * portraitPixelsPerCssPixel;
+  const wantHeight = step(slot.height) * portraitPixelsPerCssPixel;
+  const scale = Math.min(1, Math.max(wantWidth / natural.width, wantHeight / natural.height));
+  return {
+    width: Math.max(1, Math.round(natural.width * scale)),
+    height: Math.max(1, Math.round(natural.height * scale)),
+  };
+}
+
+/**
+ * Tones RGBA pixels in place as CSS grayscale(100%) and contrast(c) do (in sRGB, in that
+ * order). Returns whether any pixel is not fully opaque.
+ */
+export function tonePixels(data: Uint8ClampedArray, tone: PortraitTone): boolean {
+  let translucent = false;
+  const contrast = (value: number) => (value - 127.5) * tone.contrast + 127.5;
+  for (let i = 0; i < data.length; i += 4) {
+    let r = data[i]!;
+    let g = data[i + 1]!;
+    let b = data[i + 2]!;
+    if (tone.grey) r = g = b = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    if (tone.contrast !== 1) {
+      r = contrast(r);
+      g = contrast(g);
+      b = contrast(b);
+    }
+    data[i] = r;
+    data[i + 1] = g;
+    data[i + 2] = b;
+    if (data[i + 3]! < 255) translucent = true;
+  }
+  return translucent;
+}
+
+const cacheLimit = 24;
+const cache = new Map<string, Promise<string>>();
+
+/**
+ * The printable form of the image at `url` for a slot of `slot` CSS pixels: a JPEG data URL,
+ * or PNG where the image has transparency. Rejects when the image cannot be read (a remote
+ * image without permission, a broken file).
+ */
+export function printablePortrait(
+  url: string,
+  tone: PortraitTone,
+  slot: { width: number; height: number },
+): Promise<string> {
+  const key = `${tone.grey}|${tone.contrast}|${Math.ceil(slot.width / sizeStep)}|${Math.ceil(
+    slot.height / sizeStep,
+  )}|${url}`;
+  const known = cache.get(key);
+  if (known) return known;
+  const made = render(url, tone, slot);
+  cache.set(key, made);
+  made.catch(() => cache.delete(key));
+  if (cache.size > cacheLimit) cache.delete(cache.keys().next().value!);
+  return made;
+}
+
+async function render(
+  url: string,
+  tone: PortraitTone,
+  slot: { width: number; height: number },
+): Promise<string> {
+  const image = new Image();
+  image.src = url;
+  await image.decode();
+  const natural = { width: image.naturalWidth, height: image.naturalHeight };
+  if (natural.width === 0 || natural.height === 0) throw new Error("the portrait has no pixels");
+  const size = portraitSize(natural, slot);
+  const canvas = document.createElement("canvas");
+  canvas.width = size.width;
+  canvas.height = size.height;
+  const context = canvas.getContext("2d", { willReadFrequently: true });
+  if (!context) throw new Error("no canvas");
+  context.imageSmoothingQuality = "high";
+  context.drawImage(image, 0, 0, size.width, size.height);
+  const pixels = context.getImageData(0, 0, size.width, size.height);
+  const translucent = tonePixels(pixels.data, tone);
+  context.putImageData(pixels, 0, 0);
+  return translucent ? canvas.toDataURL("image/png") : canvas.toDataURL("image/jpeg", jpegQuality);
+}
