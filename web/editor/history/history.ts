@@ -6,8 +6,10 @@
 export interface ChangeOrigin {
   /** Changes with the same key that follow one another closely form one step. */
   group: string;
-  /** When the change happened, in milliseconds. */
+  /** When the change happened, in milliseconds (its last keystroke's time). */
   at: number;
+  /** When its first keystroke came, for keystrokes handed over together; `at` otherwise. */
+  since?: number;
   /** The text the change inserted, when it inserted text. */
   inserted?: string;
 }
@@ -61,9 +63,40 @@ export function createHistory<T>(present: T): History<T> {
 
 function joinsOpenStep(open: OpenStep | null, origin: ChangeOrigin, pauseMs: number): boolean {
   if (!open || open.group !== origin.group) return false;
-  if (origin.at - open.at > pauseMs || origin.at < open.at) return false;
+  const start = origin.since ?? origin.at;
+  if (start - open.at > pauseMs || start < open.at) return false;
   // "hello world": the space still belongs to "hello ", "w" begins the next step.
   return !(open.hasWord && open.afterWord && startsWord(origin.inserted));
+}
+
+/**
+ * Joins two keystrokes of one burst that was handed over at once into one change, or gives
+ * null when they belong to different steps. Without the history at hand, every word start
+ * after a space or mark stays apart: `record` decides then whether it joins the step before.
+ */
+export function joinTyping(
+  earlier: ChangeOrigin | undefined,
+  later: ChangeOrigin | undefined,
+  pauseMs: number = historyOptions.pauseMs,
+): ChangeOrigin | null {
+  if (!earlier || !later) return null;
+  const open: OpenStep = {
+    group: earlier.group,
+    at: earlier.at,
+    afterWord: endsBetweenWords(earlier.inserted),
+    hasWord: true,
+  };
+  if (!joinsOpenStep(open, later, pauseMs)) return null;
+  const inserted =
+    earlier.inserted !== undefined && later.inserted !== undefined
+      ? earlier.inserted + later.inserted
+      : undefined;
+  return {
+    group: later.group,
+    at: later.at,
+    since: earlier.since ?? earlier.at,
+    ...(inserted !== undefined ? { inserted } : {}),
+  };
 }
 
 /**

@@ -1,16 +1,25 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { useState } from "react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { workspaceTexts } from "../../document/texts";
+import type { ChangeOrigin } from "../history/history";
+import { installTypingOrigin } from "../history/typing-origin";
+import { flushPendingEdits } from "../pending-edits";
 import { JsonEditor } from "./json-editor";
 
-afterEach(cleanup);
+let stopTypingOrigin: () => void = () => undefined;
+beforeEach(() => {
+  stopTypingOrigin = installTypingOrigin();
+});
+afterEach(() => {
+  cleanup();
+  stopTypingOrigin();
+});
 
 const typed = '{\n  "name": "AdaQ",\n  "title": "Engineer"\n}';
 const undone = '{\n  "name": "Ada",\n  "title": "Engineer"\n}';
 
-function editor(text: string, onJsonChange: (text: string) => void = () => undefined) {
+function editor(text: string, onJsonChange: (text: string, origin?: ChangeOrigin) => void) {
   return (
     <JsonEditor
       jsonSource={text}
@@ -26,41 +35,37 @@ function editor(text: string, onJsonChange: (text: string) => void = () => undef
 
 const area = () => screen.getByRole("textbox") as HTMLTextAreaElement;
 
-describe("JsonEditor caret", () => {
+/** A keystroke as the engine delivers it: the new text, then its input event. */
+function keystroke(text: string, data: string) {
+  // Through the element's own setter: React watches the property and would skip the event.
+  Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!.call(area(), text);
+  fireEvent.input(area(), { inputType: "insertText", data });
+}
+
+describe("JsonEditor", () => {
   it("keeps the caret at the change when the text is replaced from outside", () => {
-    const view = render(editor(typed));
+    const view = render(editor(typed, () => undefined));
     area().focus();
     area().setSelectionRange(typed.length, typed.length);
-    view.rerender(editor(undone));
+    view.rerender(editor(undone, () => undefined)); // an undo
     expect(area().value).toBe(undone);
     expect(area().selectionStart).toBe(undone.indexOf('Ada"') + 3);
-    view.rerender(editor(typed)); // and back again, as a redo does
+    view.rerender(editor(typed, () => undefined)); // and a redo
     expect(area().selectionStart).toBe(typed.indexOf('AdaQ"') + 4);
   });
 
-  it("leaves the caret where typing put it", () => {
-    let shown = "";
-    function Shell() {
-      const [text, setText] = useState(undone);
-      return editor(text, (typed) => {
-        shown = typed;
-        setText(typed);
-      });
-    }
-    render(<Shell />);
-    // An "e" typed before "eer": the change could as well be the last "e" of the run, but the
-    // caret stays where the person typed it.
-    const at = undone.indexOf("Engin") + 5;
-    const next = `${undone.slice(0, at)}e${undone.slice(at)}`;
-    // A keystroke: the field holds the new text with the caret after the typed letter.
-    // (through the element's own setter: React watches the property and would skip the event)
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!.call(
-      area(),
-      next,
-    );
-    area().setSelectionRange(at + 1, at + 1);
-    fireEvent.input(area());
-    expect(shown).toBe(next);
-    expect(area().selectionStart).toBe(at + 1);
+  it("hands typed text over with its keystrokes when a shortcut asks for it", () => {
+    const seen: { text: string; origin?: ChangeOrigin }[] = [];
+    render(editor(undone, (text, origin) => seen.push({ text, origin })));
+    const at = undone.indexOf("Engineer");
+    const first = `${undone.slice(0, at)}X${undone.slice(at)}`;
+    keystroke(first, "X");
+    keystroke(`${first.slice(0, at + 1)} ${first.slice(at + 1)}`, " ");
+    expect(seen).toEqual([]); // not on the keystroke itself
+    flushPendingEdits();
+    expect(seen).toHaveLength(1);
+    expect(seen[0]!.text).toBe(`${undone.slice(0, at)}X ${undone.slice(at)}`);
+    expect(seen[0]!.origin).toMatchObject({ inserted: "X " });
+    expect(seen[0]!.origin!.group).toMatch(/:insert$/);
   });
 });
