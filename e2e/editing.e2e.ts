@@ -289,6 +289,20 @@ describe("one history for the document", () => {
     await until(async () => (await liveDocument()).theme !== "teal", "undo theme");
   });
 
+  it("takes back a keystroke that Ctrl+Z follows at once", async () => {
+    await choose(browser, "theme-select", "Teal");
+    await until(async () => (await liveDocument()).theme === "teal", "theme");
+    const before = await liveFileForm();
+    const name = (await liveDocument()).name;
+    // One action: the letter and the shortcut come before the text is handed over.
+    await typeAfter(`"name": "${name}`, ["W", "Control", "z"]);
+    await new Promise((resolve) => setTimeout(resolve, 1_000));
+    expect(await liveFileForm()).toBe(before);
+    expect(await jsonText()).not.toContain(`${name}W`);
+    await press("Control", "y");
+    await until(async () => (await liveDocument()).name === `${name}W`, "redo of the keystroke");
+  });
+
   it("shows the shortcuts in the menus", async () => {
     await browser.$('//button[normalize-space(.)="文件"]').click();
     const items = await browser.execute(() =>
