@@ -15,9 +15,10 @@
 
 /* global process, console, URL, structuredClone, performance, setTimeout */
 /* global document, HTMLTextAreaElement, Event, InputEvent, requestAnimationFrame */
+/* global window, PerformanceObserver */
 
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { createServer as netServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -181,6 +182,111 @@ async function servePage(dir, children) {
   return server.resolvedUrls.local[0];
 }
 
+// Process tree from /proc, for the profile of the web process.
+function procStat(pid) {
+  try {
+    const text = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+    return {
+      ppid: Number(fields[1]),
+      name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")),
+    };
+  } catch {
+    return undefined;
+  }
+}
+
+function descendants(root) {
+  const all = readdirSync("/proc")
+    .filter((entry) => /^\d+$/.test(entry))
+    .map(Number);
+  const parents = new Map(all.map((pid) => [pid, procStat(pid)?.ppid]));
+  const found = [root];
+  for (let index = 0; index < found.length; index += 1) {
+    for (const [pid, ppid] of parents) if (ppid === found[index]) found.push(pid);
+  }
+  return found;
+}
+
+const clockTicks = Number(spawnSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).stdout) || 100;
+
+/** CPU time (ms) of a process's main thread and of all its threads. */
+function cpuMs(pid) {
+  const ticks = (path) => {
+    try {
+      const text = readFileSync(path, "utf8");
+      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+      return Number(fields[11]) + Number(fields[12]);
+    } catch {
+      return 0;
+    }
+  };
+  const all = ticks(`/proc/${pid}/stat`);
+  return {
+    main: (ticks(`/proc/${pid}/task/${pid}/stat`) * 1000) / clockTicks,
+    all: (all * 1000) / clockTicks,
+  };
+}
+
+/**
+ * `perf record` on the web process while `work` runs; prints where its CPU time went, by
+ * thread and by library (the engine ships without symbols: WebCore's style, layout and
+ * paint share libwebkit2gtk; script is JavaScriptCore and its JIT code; text shaping is
+ * HarfBuzz and FreeType; rasterising is Skia inside libwebkit2gtk and pixman/cairo).
+ */
+async function profiled(webPid, work) {
+  if (!webPid) return work();
+  const data = join(tmpdir(), `vitaloom-perf-${process.pid}.data`);
+  const recorder = spawn("perf", ["record", "-q", "-F", "499", "-p", String(webPid), "-o", data], {
+    stdio: "ignore",
+  });
+  await new Promise((done) => setTimeout(done, 300));
+  try {
+    return await work();
+  } finally {
+    recorder.kill("SIGINT");
+    await new Promise((done) => recorder.once("exit", done));
+    for (const sort of ["comm", "dso"]) {
+      const report = spawnSync(
+        "perf",
+        ["report", "-i", data, "--stdio", "--sort", sort, "--percent-limit", "2"],
+        { encoding: "utf8" },
+      ).stdout;
+      const rows = report
+        .split("\n")
+        .filter((row) => /^\s+\d/.test(row))
+        .map((row) => row.trim().replace(/\s+/g, " "));
+      console.log(`    profile by ${sort === "comm" ? "thread" : "library"}: ${rows.join("; ")}`);
+    }
+    rmSync(data, { force: true });
+  }
+}
+
+/** The documents of the application benchmark: the two above and one of 300 short entries. */
+function appDocuments() {
+  const [sample, large] = documents();
+  const base = sample[1];
+  const entries = Number(process.env.BENCH_ENTRIES ?? 300);
+  const perSection = 25;
+  const long = {
+    ...structuredClone(base),
+    mainSections: Array.from({ length: Math.ceil(entries / perSection) }, (_, section) => ({
+      title: `Section ${section + 1}`,
+      entries: Array.from(
+        { length: Math.min(perSection, entries - section * perSection) },
+        (_, index) => ({
+          title: `Entry ${section * perSection + index + 1}`,
+          subtitle: "Role",
+          startDate: "2020.01",
+          endDate: "2021.06",
+          description: [`Line of entry ${section * perSection + index + 1}.`],
+        }),
+      ),
+    })),
+  };
+  return [sample, large, [`long document (${entries} entries)`, long]];
+}
+
 /**
  * Keystroke → repainted preview in WebKitGTK: the real application (--app), or the same
  * page served to WebKit's MiniBrowser (--page) when no host executable is at hand.
@@ -188,13 +294,21 @@ async function servePage(dir, children) {
 async function benchApp(mode) {
   const children = [];
   const dir = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
+  const withProfile = process.argv.includes("--profile");
   try {
     let binary;
     let args = ["--automation"];
+    // BENCH_APP_ENV="NAME=value ..." starts the application with those variables (engine
+    // settings to compare); env(1) passes them, as the driver gives the app its own.
+    const appEnv = (process.env.BENCH_APP_ENV ?? "").split(/\s+/).filter(Boolean);
     let url;
     if (mode === "app") {
       binary = resolve(process.env.VITALOOM_BINARY ?? join(repo, "build/vitaloom"));
       if (!existsSync(binary)) throw new Error(`no executable at ${binary} (set VITALOOM_BINARY)`);
+      if (appEnv.length > 0) {
+        args = [...appEnv, binary, ...args];
+        binary = "/usr/bin/env";
+      }
     } else {
       binary = process.env.MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
       url = await servePage(dir, children);
@@ -215,88 +329,215 @@ async function benchApp(mode) {
     });
     const port = await freePort();
     const env = { ...process.env, DISPLAY: display };
-    children.push(spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" }));
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
+    children.push(driver);
     await new Promise((done) => setTimeout(done, 800));
     const { remote } = await import("webdriverio");
     const browser = await remote({
       hostname: "127.0.0.1",
       port,
       logLevel: "error",
+      // Opening a long document in an unimproved build can block the page for minutes.
+      connectionRetryTimeout: 1_200_000,
+      connectionRetryCount: 0,
       capabilities: {
         "wdio:enforceWebDriverClassic": true,
         "webkitgtk:browserOptions": { binary, args },
       },
     });
+    const webPid = descendants(driver.pid).find((pid) =>
+      procStat(pid)?.name.startsWith("WebKitWebProces"),
+    );
     try {
-      await browser.setTimeout({ script: 120_000 });
+      await browser.setTimeout({ script: 600_000 });
       if (url) await browser.url(url);
       const textArea = await browser.$("textarea[spellcheck=false]");
-      await textArea.waitForExist({ timeout: 20_000 });
+      await textArea.waitForExist({ timeout: 60_000 });
       await browser.pause(1500); // the sample load replaces the first document
+      // The floor of every "repainted" figure: two animation frames of an idle page.
+      const floor = await browser.execute(async (count) => {
+        const times = [];
+        for (let round = 0; round < count; round += 1) {
+          const t0 = performance.now();
+          await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+          times.push(performance.now() - t0);
+          await new Promise((done) => setTimeout(done, 30));
+        }
+        return times;
+      }, 20);
+      const longTasks = await browser.execute(() =>
+        (globalThis.PerformanceObserver?.supportedEntryTypes ?? []).includes("longtask"),
+      );
       console.log(
         `${mode === "app" ? "application" : "page in MiniBrowser"}: keystroke → repainted preview, ${rounds} keystrokes each`,
       );
-      for (const [label, raw] of documents()) {
-        // Install the document through the editor itself, then type into the name.
+      console.log(line("same-run floor: an idle frame", floor));
+      const only = process.env.BENCH_DOCS?.split(",").map(Number);
+      for (const [label, raw] of appDocuments().filter(
+        (_, index) => !only || only.includes(index),
+      )) {
+        // Install the document through the editor itself, then type into the name. Opening
+        // it is watched for long main-thread tasks, as is the typing.
         const text = JSON.stringify({ ...raw, avatarUrl: undefined }, null, 2);
-        const pages = await browser.execute(async (source) => {
-          const area = document.querySelector("textarea[spellcheck=false]");
-          const setter = Object.getOwnPropertyDescriptor(
-            HTMLTextAreaElement.prototype,
-            "value",
-          ).set;
-          setter.call(area, source);
-          area.dispatchEvent(new Event("input", { bubbles: true }));
-          await new Promise((done) => setTimeout(done, 1500));
-          return document.querySelectorAll("section.resume-page").length;
-        }, text);
-        const times = await browser.execute(async (count) => {
-          const area = document.querySelector("textarea[spellcheck=false]");
-          const setter = Object.getOwnPropertyDescriptor(
-            HTMLTextAreaElement.prototype,
-            "value",
-          ).set;
-          const preview = () => document.querySelector(".resume-page-stack")?.textContent ?? "";
-          const results = [];
-          for (let round = 0; round < count; round += 1) {
-            const next = area.value.replace(
-              /"name": "([^"]*)"/,
-              (_, n) => `"name": "${n}${"abc"[round % 3]}"`,
-            );
-            const name = JSON.parse(next).name;
+        const marker = raw.mainSections[0]?.title ?? raw.name;
+        const opened = await browser.execute(
+          async (source, useObserver, markerText) => {
+            const watch = (() => {
+              // Long tasks: the engine's own entries where it has them, otherwise the gaps
+              // of a timer chain (a task of n ms delays the next tick by about n ms).
+              const found = [];
+              if (useObserver) {
+                const observer = new PerformanceObserver((list) =>
+                  found.push(...list.getEntries().map((entry) => entry.duration)),
+                );
+                observer.observe({ type: "longtask" });
+                return { stop: () => (observer.disconnect(), found) };
+              }
+              let last = performance.now();
+              let live = true;
+              const tick = () => {
+                const now = performance.now();
+                if (now - last > 50) found.push(now - last);
+                last = now;
+                if (live) setTimeout(tick, 0);
+              };
+              setTimeout(tick, 0);
+              return { stop: () => ((live = false), found) };
+            })();
+            window.__benchWatch = watch;
+            const area = document.querySelector("textarea[spellcheck=false]");
+            const setter = Object.getOwnPropertyDescriptor(
+              HTMLTextAreaElement.prototype,
+              "value",
+            ).set;
             const t0 = performance.now();
-            setter.call(area, next);
-            area.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
-            // Wait until the preview holds the new name, then for the frame that paints it
-            // (a task queued from the animation frame runs after that frame's paint).
-            const t1 = performance.now();
-            while (!preview().includes(name)) await new Promise((d) => setTimeout(d, 0));
-            const t2 = performance.now();
-            await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-            results.push([performance.now() - t0, t1 - t0, t2 - t0]);
-            await new Promise((done) => setTimeout(done, 30));
-          }
-          return results;
-        }, rounds);
-        console.log(
-          `${label}: ${(text.length / 1024).toFixed(1)} KiB of JSON text, ${pages} page sheets`,
+            area.focus();
+            setter.call(area, source);
+            area.dispatchEvent(new Event("input", { bubbles: true }));
+            // Settled: the first sheet shows the new document and the page count has not
+            // changed for a second (and ten looks).
+            const firstSheet = () =>
+              document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
+            const pages = () =>
+              document.querySelectorAll(".resume-editor-preview .resume-page").length;
+            while (!firstSheet().includes(markerText) && performance.now() - t0 < 600_000) {
+              await new Promise((done) => setTimeout(done, 50));
+            }
+            let count = pages();
+            let since = performance.now();
+            let settledAt = since;
+            let looks = 0;
+            while (
+              (performance.now() - since < 1000 || looks < 10) &&
+              performance.now() - t0 < 600_000
+            ) {
+              await new Promise((done) => setTimeout(done, 50));
+              looks += 1;
+              if (pages() !== count) {
+                count = pages();
+                since = settledAt = performance.now();
+                looks = 0;
+              }
+            }
+            return { pages: count, ms: settledAt - t0, tasks: watch.stop() };
+          },
+          text,
+          longTasks,
+          marker,
         );
+        const typing = () =>
+          browser.execute(
+            async (count, useObserver) => {
+              const area = document.querySelector("textarea[spellcheck=false]");
+              const setter = Object.getOwnPropertyDescriptor(
+                HTMLTextAreaElement.prototype,
+                "value",
+              ).set;
+              // The first sheet's text: the preview is scrolled to the top.
+              const preview = () =>
+                document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
+              const found = [];
+              let observer;
+              if (useObserver) {
+                observer = new PerformanceObserver((list) =>
+                  found.push(...list.getEntries().map((entry) => entry.duration)),
+                );
+                observer.observe({ type: "longtask" });
+              }
+              const results = [];
+              for (let round = 0; round < count; round += 1) {
+                const next = area.value.replace(
+                  /"name": "([^"]*)"/,
+                  (_, n) => `"name": "${n}${"abc"[round % 3]}"`,
+                );
+                const name = JSON.parse(next).name;
+                const t0 = performance.now();
+                setter.call(area, next);
+                area.dispatchEvent(
+                  new InputEvent("input", { bubbles: true, inputType: "insertText" }),
+                );
+                // Wait until the preview holds the new name, then for the frame that paints it
+                // (a task queued from the animation frame runs after that frame's paint).
+                const t1 = performance.now();
+                let last = t1;
+                let longest = 0;
+                while (!preview().includes(name)) {
+                  await new Promise((d) => setTimeout(d, 0));
+                  const now = performance.now();
+                  longest = Math.max(longest, now - last);
+                  last = now;
+                }
+                const t2 = performance.now();
+                await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+                const t3 = performance.now();
+                longest = Math.max(longest, t3 - last);
+                results.push([t3 - t0, t1 - t0, t2 - t0, Math.max(longest, t1 - t0)]);
+                await new Promise((done) => setTimeout(done, 30));
+              }
+              observer?.disconnect();
+              return { results, tasks: found };
+            },
+            rounds,
+            longTasks,
+          );
+        const cpuBefore = webPid ? cpuMs(webPid) : undefined;
+        const typed = await (withProfile ? profiled(webPid, typing) : typing());
+        const cpuAfter = webPid ? cpuMs(webPid) : undefined;
+        console.log(
+          `${label}: ${(text.length / 1024).toFixed(1)} KiB of JSON text, ${opened.pages} page sheets ` +
+            `(settled ${opened.ms.toFixed(0)} ms after the text went in; longest task while opening ` +
+            `${Math.max(0, ...opened.tasks).toFixed(0)} ms)`,
+        );
+        const rows = typed.results;
+        if (cpuBefore && cpuAfter) {
+          // CPU time does not grow with the machine's load the way wall-clock time does.
+          const per = (key) => ((cpuAfter[key] - cpuBefore[key]) / rows.length).toFixed(1);
+          console.log(
+            `  CPU per keystroke (with the waits' own polling): web process main thread ${per("main")} ms, all its threads ${per("all")} ms`,
+          );
+        }
         console.log(
           line(
             "input event handled (sync)",
-            times.map((t) => t[1]),
+            rows.map((t) => t[1]),
           ),
         );
         console.log(
           line(
             "preview holds the new text",
-            times.map((t) => t[2]),
+            rows.map((t) => t[2]),
           ),
         );
         console.log(
           line(
             "keystroke → repainted preview",
-            times.map((t) => t[0]),
+            rows.map((t) => t[0]),
+          ),
+        );
+        console.log(
+          line(
+            longTasks ? "longest task per keystroke" : "longest blocked stretch per keystroke",
+            longTasks ? rows.map((t) => t[3]) : rows.map((t) => t[3]),
           ),
         );
       }

@@ -1,19 +1,26 @@
 #!/usr/bin/env node
 /* global process, console, setTimeout, fetch, window, document, performance */
-// Start-up and repaint benchmark of the real application. Prints figures, fails on nothing.
+/* global requestAnimationFrame, HTMLTextAreaElement, Event */
+// Start-up, repaint and memory benchmark of the real application, each figure with a
+// baseline taken in the same run. Prints figures, fails on nothing.
 //
 //   node scripts/bench-startup.mjs [runs]        (default 5; VITALOOM_BINARY picks the binary)
 //
-// Each run starts the executable with a fresh profile on a private Xvfb display through
-// WebKit's WebDriver server and measures:
+// Each run starts the executable twice with a fresh profile on a private Xvfb display through
+// WebKit's WebDriver server: once on a minimal static page (`--static-page`, honoured only with
+// `--automation`: the same GTK window and web engine with nothing of the application), once as
+// the application. It measures:
 //   - start-up: from the process's start (its start time in /proc) to the frame in which the
-//     Chinese sample stood in the preview with the page count it kept from then on;
-//   - template change and theme change: from the change of the document to the second
-//     animation frame after it (the repainted preview), several times per run;
-//   - peak memory: the sum of the peak resident sizes (VmHWM) of the application's process and
-//     every process below it (the web engine's), read at the end of the run.
-// Figures are medians over the runs. The change figures include the wait for two frames, so
-// on a loaded machine they follow its frame rate; the render-and-commit part is shown too.
+//     Chinese sample stood in the preview with the page count it kept from then on; the
+//     baseline is the static page's first contentful paint;
+//   - memory after start: the summed proportional set size (PSS, /proc/PID/smaps_rollup) of
+//     the process and every process below it (the web engine's), read once the start settled;
+//     PSS shares each shared page among its users, so the sum counts it once;
+//   - template and theme changes: from the change of the document to the second animation
+//     frame after it (the repainted preview), several times per run; the baseline is two
+//     animation frames of the idle page;
+//   - memory with a 1,000-entry document pasted into the JSON text, and its growth.
+// Figures are medians over the runs; the ratios are taken run by run.
 
 import { spawn, execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
@@ -109,15 +116,18 @@ function descendants(root) {
   return found;
 }
 
-function peakKilobytes(pid) {
+function pssKilobytes(pid) {
   try {
     return Number(
-      /^VmHWM:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0,
+      /^Pss:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0,
     );
   } catch {
     return 0;
   }
 }
+
+const treePssMb = (root) =>
+  descendants(root).reduce((sum, pid) => sum + pssKilobytes(pid), 0) / 1024;
 
 function appProcess(driverPid) {
   return descendants(driverPid).find((pid) => pid !== driverPid && stat(pid)?.name === "vitaloom");
@@ -125,21 +135,82 @@ function appProcess(driverPid) {
 
 const shell = (browser, script, ...args) => browser.execute(script, ...args);
 
-async function oneRun(port, index) {
-  const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
-  const browser = await remote({
+function session(port, dataHome, extra = []) {
+  return remote({
     hostname: "127.0.0.1",
     port,
     logLevel: "error",
     connectionRetryCount: 0,
+    connectionRetryTimeout: 600_000,
     capabilities: {
       "wdio:enforceWebDriverClassic": true,
       "webkitgtk:browserOptions": {
         binary: "/usr/bin/env",
-        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation"],
+        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation", ...extra],
       },
     },
   });
+}
+
+/** The baseline: the same executable showing a minimal static page. */
+async function staticRun(port) {
+  const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
+  const browser = await session(port, dataHome, ["--static-page"]);
+  try {
+    await browser.setTimeout({ script: 60_000 });
+    const app = appProcess(children.at(-1).pid);
+    const processStartMs = bootTimeMs + (stat(app).start * 1000) / clockTicks;
+    const painted = await shell(browser, async () => {
+      const paint = () =>
+        performance.getEntriesByName("first-contentful-paint")[0] ??
+        performance.getEntriesByName("first-paint")[0];
+      for (let tries = 0; tries < 100 && !paint(); tries += 1) {
+        await new Promise((done) => setTimeout(done, 50));
+      }
+      return { origin: performance.timeOrigin, t: paint()?.startTime ?? performance.now() };
+    });
+    await sleep(1000);
+    return {
+      startupMs: painted.origin + painted.t - processStartMs,
+      pssMb: treePssMb(app),
+    };
+  } finally {
+    await browser.deleteSession().catch(() => undefined);
+    rmSync(dataHome, { recursive: true, force: true });
+  }
+}
+
+/** A document of `count` short dated entries, as JSON text for the editor. */
+function entriesDocument(count) {
+  const sample = JSON.parse(readFileSync("web/public/resume/resume.zh.json", "utf8"));
+  const perSection = 25;
+  return JSON.stringify(
+    {
+      ...sample,
+      avatarUrl: undefined,
+      mainSections: Array.from({ length: Math.ceil(count / perSection) }, (_, section) => ({
+        title: `Section ${section + 1}`,
+        entries: Array.from(
+          { length: Math.min(perSection, count - section * perSection) },
+          (_, index) => ({
+            title: `Entry ${section * perSection + index + 1}`,
+            subtitle: "Role",
+            startDate: "2020.01",
+            endDate: "2021.06",
+            description: [`Line of entry ${section * perSection + index + 1}.`],
+          }),
+        ),
+      })),
+    },
+    null,
+    2,
+  );
+}
+
+async function oneRun(port, index) {
+  const baseline = await staticRun(port);
+  const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
+  const browser = await session(port, dataHome);
   try {
     await browser.setTimeout({ script: 60_000 });
     const app = appProcess(children.at(-1).pid);
@@ -160,6 +231,16 @@ async function oneRun(port, index) {
     }
     if (!settled) throw new Error("the sample never settled");
     const startupMs = settled.origin + settled.t - processStartMs;
+    const pssMb = treePssMb(app);
+    const idleFrames = await shell(browser, async () => {
+      const times = [];
+      for (let round = 0; round < 10; round += 1) {
+        const t0 = performance.now();
+        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+        times.push(performance.now() - t0);
+      }
+      return times.sort((a, b) => a - b)[5];
+    });
 
     const templateMs = [];
     const themeMs = [];
@@ -181,20 +262,48 @@ async function oneRun(port, index) {
       themeMs.push(byTheme.painted);
       commitMs.push(byTemplate.commit, byTheme.commit);
     }
-    const peakMb = descendants(app).reduce((sum, pid) => sum + peakKilobytes(pid), 0) / 1024;
+    // A long document, pasted into the JSON text, and the memory it takes.
+    const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
+    await shell(
+      browser,
+      async (text, marker) => {
+        const area = document.querySelector("textarea[spellcheck=false]");
+        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set.call(
+          area,
+          text,
+        );
+        area.dispatchEvent(new Event("input", { bubbles: true }));
+        const first = () =>
+          document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
+        const start = performance.now();
+        while (!first().includes(marker) && performance.now() - start < 300_000) {
+          await new Promise((done) => setTimeout(done, 100));
+        }
+      },
+      entriesDocument(entries),
+      `Entry ${entries}`,
+    );
+    await sleep(2000);
+    const longPssMb = treePssMb(app);
     const figures = {
       startupMs,
+      baselineStartupMs: baseline.startupMs,
       pages: settled.pages,
       template: median(templateMs),
       theme: median(themeMs),
       commit: median(commitMs),
-      peakMb,
+      idleFrames,
+      pssMb,
+      baselinePssMb: baseline.pssMb,
+      longPssMb,
     };
     console.log(
-      `run ${index + 1}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages), ` +
+      `run ${index + 1}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
+        `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
-        `(React render and commit ${figures.commit.toFixed(1)} ms), ` +
-        `peak memory ${peakMb.toFixed(0)} MB`,
+        `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
+        `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
+        `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB`,
     );
     return figures;
   } finally {
@@ -220,11 +329,28 @@ try {
   const results = [];
   for (let index = 0; index < runs; index += 1) results.push(await oneRun(port, index));
   const pick = (key) => median(results.map((result) => result[key]));
+  const ratio = (a, b) => median(results.map((result) => result[a] / result[b]));
+  const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
+  console.log(`\nmedians of ${runs} runs (ratios run by run):`);
   console.log(
-    `\nmedian of ${runs} runs: start-up to the painted sample ${pick("startupMs").toFixed(0)} ms, ` +
-      `template change ${pick("template").toFixed(1)} ms, theme change ${pick("theme").toFixed(1)} ms ` +
-      `(of which React render and commit ${pick("commit").toFixed(1)} ms), ` +
-      `peak memory ${pick("peakMb").toFixed(0)} MB (highest ${Math.max(...results.map((r) => r.peakMb)).toFixed(0)} MB)`,
+    `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
+      `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
+  );
+  console.log(
+    `  template change → repainted preview                ${pick("template").toFixed(1)} ms; ` +
+      `two idle frames ${pick("idleFrames").toFixed(1)} ms`,
+  );
+  console.log(
+    `  theme change → repainted preview                   ${pick("theme").toFixed(1)} ms ` +
+      `(React render and commit of either change ${pick("commit").toFixed(1)} ms)`,
+  );
+  console.log(
+    `  memory after start (PSS of the process tree)       ${pick("pssMb").toFixed(0)} MiB; ` +
+      `static page ${pick("baselinePssMb").toFixed(0)} MiB; ratio ×${ratio("pssMb", "baselinePssMb").toFixed(2)}`,
+  );
+  console.log(
+    `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
+      `(growth ${median(results.map((r) => r.longPssMb - r.pssMb)).toFixed(0)} MiB)`,
   );
 } finally {
   for (const child of children.reverse()) child.kill("SIGTERM");

@@ -61,6 +61,14 @@ TEST(LaunchOptions, DialogScriptsNeedAutomation) {
   EXPECT_EQ(parse_launch_options(3, with).test_update_origin, "http://127.0.0.1:1");
 }
 
+TEST(LaunchOptions, StaticPageNeedsAutomation) {
+  const std::vector<const char*> alone = {"vitaloom", "--static-page"};
+  EXPECT_FALSE(parse_launch_options(static_cast<int>(alone.size()), alone.data()).static_page);
+  const std::vector<const char*> automated = {"vitaloom", "--static-page", "--automation"};
+  EXPECT_TRUE(
+      parse_launch_options(static_cast<int>(automated.size()), automated.data()).static_page);
+}
+
 TEST(ScriptedDialogs, AnswerInOrderAndLogWhatWasAsked) {
   const auto dir =
       std::filesystem::temp_directory_path() /

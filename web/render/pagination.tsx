@@ -16,6 +16,7 @@ import {
   type OffsetStyle,
   type PageGeometry,
 } from "./page-geometry";
+import { SheetContent, useFlowContentShown } from "./page-windowing";
 import "./pages.css";
 
 export interface PageWindowProps {
@@ -45,6 +46,8 @@ export function PageWindow({
   flowRef,
   children,
 }: PageWindowProps) {
+  // Far from view in a long preview, the window stays empty (see page-windowing.tsx).
+  const shown = useFlowContentShown();
   const clipped = bleedPagePadXPx === undefined;
   const margin = clipped ? CLIP_MARGIN_PX : 0;
   const windowStyle: CSSProperties = {
@@ -80,7 +83,7 @@ export function PageWindow({
               style={{ height: firstPageSpacerPx }}
             />
           ) : null}
-          {children}
+          {shown ? children : null}
         </div>
       </div>
     </div>
@@ -168,13 +171,17 @@ export interface PageSheetProps {
 
 /** One A4 page. The last sheet of a stack has no page break after it (see pages.css). */
 export function PageSheet({ className, style, pageIndex, children }: PageSheetProps) {
+  const [sheet, setSheet] = useState<HTMLElement | null>(null);
   return (
     <section
+      ref={setSheet}
       className={className ? `resume-page ${className}` : "resume-page"}
       style={style}
       data-page-index={pageIndex}
     >
-      {children}
+      <SheetContent pageIndex={pageIndex} sheet={sheet}>
+        {children}
+      </SheetContent>
     </section>
   );
 }

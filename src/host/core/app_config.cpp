@@ -16,13 +16,16 @@ LaunchOptions parse_launch_options(int argc, const char* const* argv) {
       options.dialog_script = argument.substr(dialog_flag.size());
     } else if (argument.starts_with(update_flag)) {
       options.test_update_origin = argument.substr(update_flag.size());
+    } else if (argument == "--static-page") {
+      options.static_page = true;
     }
   }
-  // Answering dialogs from a file and a test's update host are test facilities: never
-  // outside automation.
+  // Answering dialogs from a file, a test's update host and the benchmark's static page are
+  // test facilities: never outside automation.
   if (!options.automation) {
     options.dialog_script = {};
     options.test_update_origin = {};
+    options.static_page = false;
   }
   return options;
 }

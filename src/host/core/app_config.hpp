@@ -43,6 +43,7 @@ struct AppConfig {
 struct LaunchOptions {
   bool automation = false;         // passed by the WebDriver server
   std::string_view dialog_script;  // honoured only with automation, see README
+  bool static_page = false;        // benchmark baseline, honoured only with automation
   // An update host a test serves, allowed by the page's security policy; automation only.
   std::string_view test_update_origin;
 };

@@ -101,7 +101,11 @@ void activate(GtkApplication* application, gpointer data) {
 
   window->present(web_view->widget());
   gtk_widget_grab_focus(web_view->widget());
-  web_view->load_entry();
+  if (launch->options.static_page) {
+    web_view->load_static_page();
+  } else {
+    web_view->load_entry();
+  }
   launch->session = std::move(session);
 }
 

@@ -146,6 +146,12 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, automation ? TRUE : FALSE);
+  // The page is static documents, no animation or video: painting it directly costs a
+  // fraction of compositing it through GL, which on machines without a GPU driver runs in
+  // software threads that compete with the page's own (measured: half the CPU per
+  // keystroke; see scripts/bench-json-edit.mjs).
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (g_getenv("VITALOOM_CONSOLE") != nullptr) {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   }
@@ -173,6 +179,14 @@ WebView::~WebView() {
 void WebView::load_entry(const std::string& query) {
   const std::string entry = std::string(config_.page.entry) + query;
   webkit_web_view_load_uri(view_, entry.c_str());
+}
+
+void WebView::load_static_page() {
+  constexpr const char* page =
+      "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Vitaloom</title>"
+      "</head><body><p>Vitaloom</p></body></html>";
+  const std::string base(config_.page.entry);
+  webkit_web_view_load_html(view_, page, base.c_str());
 }
 
 void WebView::emit(const std::string& event, const Json& payload) {

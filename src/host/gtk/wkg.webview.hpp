@@ -31,6 +31,8 @@ class WebView {
 
   // Loads the entry page; `query` ("?mode=export") selects what the page does.
   void load_entry(const std::string& query = {});
+  // A minimal static page instead of the application: the start-up benchmark's baseline.
+  void load_static_page();
 
   // Delivers a host event to the page's listeners.
   void emit(const std::string& event, const Json& payload);

@@ -1,9 +1,20 @@
 import { ClipboardPaste, Copy, WrapText } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState, type UIEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type UIEvent,
+} from "react";
 import type { WorkspaceTexts } from "../../document/texts";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
-import { highlightJsonLines } from "./highlight";
+import type { ChangeOrigin } from "../history/history";
+import { typingOrigin } from "../history/typing-origin";
+import { holdPendingEdit } from "../pending-edits";
+import { jsonTyping, type JsonTyping } from "./json-typing";
 import { readStoredWordWrap, storeWordWrap } from "./json-source";
 
 export interface JsonEditorProps {
@@ -13,8 +24,8 @@ export interface JsonEditorProps {
   jsonError?: string | null;
   jsonWordWrap: boolean;
   ui: Pick<WorkspaceTexts, "copyJson" | "pasteJson" | "wordWrap" | "jsonAriaLabel">;
-  /** Every edit of the text (typing, cut, paste, undo) with the whole new text. */
-  onJsonChange: (text: string) => void;
+  /** Every edit of the text (typing, cut, paste) with the whole new text and its keystroke. */
+  onJsonChange: (text: string, origin?: ChangeOrigin) => void;
   onCopyJson: () => void;
   onPasteJson: () => void;
   onToggleWordWrap: () => void;
@@ -33,21 +44,6 @@ const tokenColours = cn(
   "[&_.json-literal]:text-fuchsia-700 dark:[&_.json-literal]:text-fuchsia-300",
   "[&_.json-number]:text-amber-800 dark:[&_.json-number]:text-amber-300",
 );
-
-// The coloured copy is laid out in blocks of lines: a keystroke then replaces and lays out
-// again only the block it falls in, not the whole text.
-const linesPerChunk = 32;
-
-function highlightedChunks(text: string): string[] {
-  const lines = highlightJsonLines(text);
-  const chunks: string[] = [];
-  for (let start = 0; start < lines.length; start += linesPerChunk) {
-    // A closing line break renders no line of its own, so each block's last line ends with
-    // one; an empty last line (text ending in a line break) then still takes its height.
-    chunks.push(`${lines.slice(start, start + linesPerChunk).join("\n")}\n`);
-  }
-  return chunks;
-}
 
 // In a narrow panel the three buttons keep their icons; the words stay as tooltip and
 // accessible name.
@@ -68,7 +64,11 @@ export function JsonEditor({
 }: JsonEditorProps) {
   const textRef = useRef<HTMLTextAreaElement>(null);
   const highlightRef = useRef<HTMLPreElement>(null);
-  const chunks = useMemo(() => highlightedChunks(jsonSource), [jsonSource]);
+  const codeRef = useRef<HTMLElement>(null);
+  const onJsonChangeRef = useRef(onJsonChange);
+  useLayoutEffect(() => {
+    onJsonChangeRef.current = onJsonChange;
+  });
 
   const followScroll = useCallback((text: HTMLTextAreaElement | null) => {
     const highlight = highlightRef.current;
@@ -77,13 +77,37 @@ export function JsonEditor({
     highlight.scrollLeft = text.scrollLeft;
   }, []);
 
-  // New text or a wrap change can move the offsets without a scroll event. Synced in the
-  // next animation frame, where reading the offsets joins the frame's own layout instead
-  // of forcing an extra one in the middle of the keystroke.
+  // Typing never re-renders the editor (json-typing.ts); declared before the effect below,
+  // which needs it.
+  const typingRef = useRef<JsonTyping | null>(null);
+  useLayoutEffect(() => {
+    const area = textRef.current;
+    const code = codeRef.current;
+    if (!area || !code) return;
+    const typing = jsonTyping({
+      area,
+      code,
+      painted: () => followScroll(area),
+      send: (text, origin) => onJsonChangeRef.current(text, origin),
+    });
+    typingRef.current = typing;
+    return () => {
+      typingRef.current = null;
+      typing.dispose();
+    };
+  }, [followScroll]);
+  useLayoutEffect(() => typingRef.current?.received(jsonSource), [jsonSource]);
+  const flushTyping = useCallback(() => typingRef.current?.flush(), []);
+  // Shortcuts (undo, save) are taken before the text area sees the key: they hand over
+  // what was typed first, so they act on the current document.
+  useEffect(() => holdPendingEdit(flushTyping), [flushTyping]);
+
+  // A wrap change can move the offsets without a scroll event. Synced in the next frame,
+  // where reading the offsets joins the frame's own layout.
   useEffect(() => {
     const frame = requestAnimationFrame(() => followScroll(textRef.current));
     return () => cancelAnimationFrame(frame);
-  }, [chunks, jsonWordWrap, followScroll]);
+  }, [jsonWordWrap, followScroll]);
 
   const wrap = jsonWordWrap ? wrapOn : wrapOff;
   return (
@@ -135,16 +159,18 @@ export function JsonEditor({
           aria-hidden="true"
           className={cn(layer, wrap, "pointer-events-none text-foreground", tokenColours)}
         >
-          <code className="block [font:inherit] [letter-spacing:inherit]">
-            {chunks.map((chunk, index) => (
-              <div key={index} dangerouslySetInnerHTML={{ __html: chunk }} />
-            ))}
-          </code>
+          {/* Filled by the highlight layer, never by React. */}
+          <code ref={codeRef} className="block [font:inherit] [letter-spacing:inherit]" />
         </pre>
         <textarea
           ref={textRef}
-          value={jsonSource}
-          onChange={(event) => onJsonChange(event.target.value)}
+          onChange={(event) => typingRef.current?.typed(event.currentTarget.value, typingOrigin())}
+          // Leaving the text hands over what was typed, as does any shortcut (save, undo)
+          // that should see the current document.
+          onBlur={flushTyping}
+          onKeyDown={(event: KeyboardEvent<HTMLTextAreaElement>) => {
+            if (event.ctrlKey || event.metaKey || event.altKey) flushTyping();
+          }}
           onScroll={(event: UIEvent<HTMLTextAreaElement>) => followScroll(event.currentTarget)}
           spellCheck={false}
           autoCapitalize="off"

@@ -1,6 +1,7 @@
 import { memo, useDeferredValue, useState } from "react";
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
+import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
 
 export interface PreviewPaneProps {
@@ -13,7 +14,8 @@ export interface PreviewPaneProps {
  * The live pages at their real size; no zoom, scrolls both ways. Memoised, so editor-only
  * state (the JSON text while it does not parse, dialogs) never re-renders the pages; the
  * document is deferred, so a keystroke paints the editor first and a burst of keystrokes
- * lays the pages out once rather than once per key.
+ * lays the pages out once rather than once per key. Sheets far from view leave out their
+ * content (PageWindowing), so a long document costs about the pages on screen.
  */
 export const PreviewPane = memo(function PreviewPane({
   data,
@@ -22,18 +24,22 @@ export const PreviewPane = memo(function PreviewPane({
 }: PreviewPaneProps) {
   const shownData = useDeferredValue(data);
   const [pageCount, setPageCount] = useState(1);
+  const [scrollRoot, setScrollRoot] = useState<HTMLDivElement | null>(null);
   return (
     <div
+      ref={setScrollRoot}
       // A page wider than the pane overflows to the right only, so scrolling reaches both edges.
       className="resume-editor-preview h-full w-full overflow-auto p-4 [&>.resume-page-stack]:min-w-fit"
       data-page-count={pageCount}
     >
-      <TemplatePages
-        data={shownData}
-        lang={lang}
-        onAvatarChange={onAvatarChange}
-        onPageCount={setPageCount}
-      />
+      <PageWindowing scrollRoot={scrollRoot}>
+        <TemplatePages
+          data={shownData}
+          lang={lang}
+          onAvatarChange={onAvatarChange}
+          onPageCount={setPageCount}
+        />
+      </PageWindowing>
     </div>
   );
 });

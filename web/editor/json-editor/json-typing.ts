@@ -1,0 +1,103 @@
+// The JSON text area's side of typing, free of React: the text area keeps its own text, the
+// coloured layer follows in the next animation frame, and the shell (parsing, the document,
+// the preview) gets the text once that frame has been painted. So a keystroke costs the
+// text area and one block of the coloured layer, never the document's work.
+
+import { joinTyping, type ChangeOrigin } from "../history/history";
+import { caretAfterChange } from "./caret";
+import { highlightLayer } from "./highlight-layer";
+import { latestValueSchedule, pageClock, type FrameClock } from "./typing-schedule";
+
+export interface JsonTypingParts {
+  area: HTMLTextAreaElement;
+  /** The block that holds the coloured copy. */
+  code: HTMLElement;
+  /** Called after the coloured copy changed (the scroll offsets may need syncing). */
+  painted(): void;
+  /** Hands a typed text to the shell, with where it came from (for the undo steps). */
+  send(text: string, origin: ChangeOrigin | undefined): void;
+  clock?: FrameClock;
+}
+
+export interface JsonTyping {
+  /** The text area's input: the whole new text, and the keystroke that made it. */
+  typed(text: string, origin?: ChangeOrigin): void;
+  /**
+   * The shell's text. Its echo of a text this editor sent leaves the text area alone; any
+   * other text replaces it, with the caret at the end of what changed.
+   */
+  received(text: string): void;
+  /** Delivers waiting keystrokes at once (leaving the text area, shortcuts). */
+  flush(): void;
+  /** Delivers waiting keystrokes and stops. */
+  dispose(): void;
+}
+
+export function jsonTyping(parts: JsonTypingParts): JsonTyping {
+  const clock = parts.clock ?? pageClock();
+  const layer = highlightLayer(parts.code);
+  // The text last handed to the shell: when it comes back, the text area may hold newer
+  // keystrokes, which must stay.
+  let sent: string | null = null;
+  const paint = (text: string) => {
+    layer.show(text);
+    parts.painted();
+  };
+  const highlight = latestValueSchedule(paint, "frame", clock);
+  // A burst goes over as its last text, but a keystroke that would begin a new undo step
+  // (a new word, after a pause) goes with the text it made, so the steps stay the same.
+  interface Typed {
+    text: string;
+    origin: ChangeOrigin | undefined;
+  }
+  let waiting: Typed[] = [];
+  const deliver = latestValueSchedule(
+    (burst: Typed[]) => {
+      waiting = [];
+      for (const { text, origin } of burst) {
+        sent = text;
+        parts.send(text, origin);
+      }
+    },
+    "afterPaint",
+    clock,
+  );
+  const flush = () => {
+    highlight.flush();
+    deliver.flush();
+  };
+  return {
+    typed(text, origin) {
+      highlight.push(text);
+      const last = waiting.at(-1);
+      if (last && !last.origin && !origin) {
+        // Keystrokes that are no typing of words (or of unknown origin) go as one.
+        waiting = [...waiting.slice(0, -1), { text, origin }];
+      } else {
+        const joined = last ? joinTyping(last.origin, origin) : null;
+        waiting = joined
+          ? [...waiting.slice(0, -1), { text, origin: joined }]
+          : [...waiting, { text, origin }];
+      }
+      deliver.push(waiting);
+    },
+    received(text) {
+      if (text === sent) return;
+      // A load, another editor or a paste replaces the text; keystrokes not delivered yet
+      // go with it.
+      sent = null;
+      waiting = [];
+      highlight.cancel();
+      deliver.cancel();
+      const before = parts.area.value;
+      if (before !== text) {
+        parts.area.value = text;
+        const caret = caretAfterChange(before, text);
+        parts.area.setSelectionRange(caret, caret);
+      }
+      paint(text);
+    },
+    flush,
+    dispose: flush,
+  };
+}

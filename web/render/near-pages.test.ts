@@ -1,0 +1,60 @@
+import { describe, expect, it, vi } from "vitest";
+import { nearPagesStore } from "./near-pages";
+
+function sheet(pageIndex: number): HTMLElement {
+  return { dataset: { pageIndex: String(pageIndex) } } as unknown as HTMLElement;
+}
+
+describe("nearPagesStore", () => {
+  it("shows the first sheets before any report and always the first one", () => {
+    const store = nearPagesStore();
+    expect([0, 1, 2, 5].map((index) => store.shows(index))).toEqual([true, true, false, false]);
+    store.report([
+      { pageIndex: 0, near: false },
+      { pageIndex: 1, near: false },
+      { pageIndex: 5, near: true },
+    ]);
+    // The first sheet is where the page count is measured: it never goes empty.
+    expect([0, 1, 2, 5].map((index) => store.shows(index))).toEqual([true, false, false, true]);
+  });
+
+  it("shows every sheet while exporting or printing", () => {
+    const store = nearPagesStore();
+    store.report([{ pageIndex: 7, near: false }]);
+    store.setAll(true);
+    expect(store.shows(7)).toBe(true);
+    store.setAll(false);
+    expect(store.shows(7)).toBe(false);
+  });
+
+  it("tells its listeners only about changes", () => {
+    const store = nearPagesStore();
+    const listener = vi.fn();
+    const stop = store.subscribe(listener);
+    store.report([{ pageIndex: 3, near: true }]);
+    store.report([{ pageIndex: 3, near: true }]);
+    store.setAll(false);
+    expect(listener).toHaveBeenCalledTimes(1);
+    stop();
+    store.report([{ pageIndex: 3, near: false }]);
+    expect(listener).toHaveBeenCalledTimes(1);
+  });
+
+  it("watches the sheets with the observer attached before or after they mount", () => {
+    const store = nearPagesStore();
+    const early = sheet(4);
+    const unobserveEarly = store.observe(early);
+    const observer = { observe: vi.fn(), unobserve: vi.fn() };
+    store.attach(observer);
+    expect(observer.observe).toHaveBeenCalledWith(early);
+    const late = sheet(5);
+    store.observe(late);
+    expect(observer.observe).toHaveBeenCalledWith(late);
+
+    // A removed sheet forgets its report: one mounted later at that index starts afresh.
+    store.report([{ pageIndex: 4, near: true }]);
+    unobserveEarly();
+    expect(observer.unobserve).toHaveBeenCalledWith(early);
+    expect(store.shows(4)).toBe(false);
+  });
+});
