@@ -180,8 +180,12 @@ interface Checked {
  * many unicode-range files and the engine prints each file's glyphs as their own text objects,
  * which the spacing fix does not join. Anything else missing fails.
  */
-function knownGap(template: string, missing: { mode: string; text: string }): boolean {
-  if (/\p{Script=Han}/u.test(missing.text)) return true;
+function knownGap(
+  template: string,
+  lang: string,
+  missing: { mode: string; text: string },
+): boolean {
+  if (lang === "zh" && /\p{Script=Han}/u.test(missing.text)) return true;
   return (
     template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
   );
@@ -203,7 +207,9 @@ async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise
   // Most of the document is on the pages, or the check below proves little.
   expect(shown.length).toBeGreaterThan(all.length * shownShare);
   const template = document.template ?? "";
-  expect(missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing))).toEqual([]);
+  expect(
+    missingFromPdf(file, shown).filter((missing) => !knownGap(template, state!.lang, missing)),
+  ).toEqual([]);
   for (const mode of pdfTextModes) {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }
