@@ -132,9 +132,7 @@ afterAll(() => {
   rmSync(dataHome, { recursive: true, force: true });
 });
 
-// TODO: Ctrl+Z inside a Manual Edit form field left the document unchanged in the last run;
-// the cases below wait until that is understood (the other describe blocks pass).
-describe.skip("one history for the document", () => {
+describe("one history for the document", () => {
   beforeAll(() => start());
   afterAll(stop);
 
@@ -148,9 +146,11 @@ describe.skip("one history for the document", () => {
     const field = dialog.$('input[placeholder="分组标题"]');
     await field.click();
     await browser.keys(["End"]);
-    await browser.keys("AB");
+    // One keystroke: on a busy machine two could arrive more than a pause apart and make two
+    // steps, and this case is about where the undo goes, not about grouping.
+    await browser.keys("K");
     await until(
-      async () => (await liveDocument()).leftSections[0]!.title === `${groupTitle}AB`,
+      async () => (await liveDocument()).leftSections[0]!.title === `${groupTitle}K`,
       "the form edit did not apply",
     );
     // Undo inside the form field undoes the document, not only the field.
@@ -162,7 +162,7 @@ describe.skip("one history for the document", () => {
     expect(await field.getValue()).toBe(groupTitle);
     await press("Control", "y");
     await until(
-      async () => (await liveDocument()).leftSections[0]!.title === `${groupTitle}AB`,
+      async () => (await liveDocument()).leftSections[0]!.title === `${groupTitle}K`,
       "Ctrl+Y in the form did not redo",
     );
     await browser.keys(["Escape"]);
@@ -185,6 +185,13 @@ describe.skip("one history for the document", () => {
     expect(await jsonText()).toBe(typedText);
     await press("Control", "z");
     await until(async () => (await liveDocument()).name === sample.name, "undo JSON edit");
+    // The caret stays where the undone letter was, not at the end of the text.
+    const caret = await browser.execute(
+      (css: string) => (document.querySelector(css) as HTMLTextAreaElement).selectionStart,
+      jsonArea,
+    );
+    const typedAt = `"name": "${sample.name}`;
+    expect(caret).toBe((await jsonText()).indexOf(typedAt) + typedAt.length);
     await press("Control", "z");
     await until(
       async () => (await liveDocument()).leftSections[0]!.title === groupTitle,
@@ -196,7 +203,7 @@ describe.skip("one history for the document", () => {
     // Forward again: Ctrl+Shift+Z, Ctrl+Y and the Edit menu.
     await press("Control", "Shift", "z");
     await until(
-      async () => (await liveDocument()).leftSections[0]!.title === `${groupTitle}AB`,
+      async () => (await liveDocument()).leftSections[0]!.title === `${groupTitle}K`,
       "redo form edit",
     );
     expect(await footerUnsaved()).toBe("未保存的更改");
@@ -206,6 +213,52 @@ describe.skip("one history for the document", () => {
     await until(async () => (await liveDocument()).name === "Pasted Person", "redo paste");
     await chooseMenuItem(browser, "编辑", "撤销Ctrl+Z");
     await until(async () => (await liveDocument()).name === `${sample.name}Q`, "menu undo");
+  });
+
+  it("brings back a group, an item and an entry removed in the form editor", async () => {
+    const states = [await liveFileForm()];
+    const sample = await liveDocument();
+    await clickButton(browser, "手动编辑");
+    const dialog = browser.$('[role="dialog"]');
+    await dialog.waitForDisplayed({ timeout: 20_000 });
+    // The first 删除 of a record is its own (a group's title row comes before its items).
+    const removeIn = (record: string) =>
+      dialog.$(`[data-record="${record}"]`).$('button[aria-label="删除"]');
+
+    await removeIn("side-item:0:1").click();
+    await until(
+      async () =>
+        (await liveDocument()).leftSections[0]!.items.length ===
+        sample.leftSections[0]!.items.length - 1,
+      "the item was not removed",
+    );
+    states.push(await liveFileForm());
+    await removeIn("main-entry:0:0").click();
+    await until(
+      async () =>
+        (await liveDocument()).mainSections[0]!.entries.length ===
+        sample.mainSections[0]!.entries.length - 1,
+      "the entry was not removed",
+    );
+    states.push(await liveFileForm());
+    await removeIn("side-group:0").click();
+    await until(
+      async () => (await liveDocument()).leftSections.length === sample.leftSections.length - 1,
+      "the group was not removed",
+    );
+
+    // Each undo brings back the last removal whole, in its place, in the form too.
+    for (const state of states.reverse()) {
+      await press("Control", "z");
+      await until(async () => (await liveFileForm()) === state, "undo of a removal");
+    }
+    const title = dialog.$('[data-record="side-group:0"]').$('input[placeholder="分组标题"]');
+    expect(await title.getValue()).toBe(sample.leftSections[0]!.title);
+    expect(await dialog.$$('[data-testid="side-item"]').length).toBe(
+      sample.leftSections.reduce((count, group) => count + group.items.length, 0),
+    );
+    await browser.keys(["Escape"]);
+    await dialog.waitForExist({ reverse: true, timeout: 20_000 });
   });
 
   it("groups typing into words and pauses, and a new edit drops the redo steps", async () => {
@@ -236,6 +289,20 @@ describe.skip("one history for the document", () => {
     await until(async () => (await liveDocument()).theme !== "teal", "undo theme");
   });
 
+  it("takes back a keystroke that Ctrl+Z follows at once", async () => {
+    await choose(browser, "theme-select", "Teal");
+    await until(async () => (await liveDocument()).theme === "teal", "theme");
+    const before = await liveFileForm();
+    const name = (await liveDocument()).name;
+    // One action: the letter and the shortcut come before the text is handed over.
+    await typeAfter(`"name": "${name}`, ["W", "Control", "z"]);
+    await new Promise((resolve) => setTimeout(resolve, 1_000));
+    expect(await liveFileForm()).toBe(before);
+    expect(await jsonText()).not.toContain(`${name}W`);
+    await press("Control", "y");
+    await until(async () => (await liveDocument()).name === `${name}W`, "redo of the keystroke");
+  });
+
   it("shows the shortcuts in the menus", async () => {
     await browser.$('//button[normalize-space(.)="文件"]').click();
     const items = await browser.execute(() =>
@@ -250,6 +317,7 @@ describe.skip("one history for the document", () => {
       "保存Ctrl+S",
       "另存为…Ctrl+Shift+S",
       "导出 PDFCtrl+E",
+      "Save as JSON Resume…",
       "退出Ctrl+Q",
     ]);
   });

@@ -3,14 +3,18 @@ import { copyFileSync, existsSync } from "node:fs";
 import { basename, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ResumeData } from "../web/document/resume-model";
+import { contactLink } from "../web/document/pdf-details";
 import { templateCatalogue } from "../web/render/template-catalogue";
 import { startApp, type Browser, type RunningApp } from "./harness";
 import {
   documentTexts,
+  containsShownText,
   missingFromPdf,
+  pdfLinks,
   pdfText,
   pdfTextModes,
   shownTexts,
+  squeezeSpace,
   strayCodePoints,
 } from "./pdf-text";
 import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
@@ -201,6 +205,18 @@ async function checkPdf(file: string, sheets: number): Promise<Checked> {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }
   for (const leak of interfaceTexts) expect(text).not.toContain(leak);
+  // Every address the pages show is a link on the page that shows it, and on no other.
+  const pageTexts = sizes.map((_, index) => squeezeSpace(pdfText(file, "raw", index + 1)));
+  const expectedLinks = document.leftSections.flatMap((section) =>
+    section.items.flatMap((item) => {
+      const uri = contactLink(item.value);
+      if (uri === null) return [];
+      return pageTexts.flatMap((pageText, index) =>
+        containsShownText(pageText, item.value.trim(), "raw") ? [`${index + 1} ${uri}`] : [],
+      );
+    }),
+  );
+  expect(pdfLinks(file)).toEqual([...new Set(expectedLinks)].sort());
   // No header or footer: no address, date or page numbers.
   expect(text).not.toMatch(/app:\/\/|localhost|\b\d+\s*\/\s*\d+\b|\d{1,2}\/\d{1,2}\/\d{2,4}/);
   return { pages: sizes.length, text };

@@ -142,3 +142,12 @@ export function shownTexts(browser: Browser, candidates: readonly string[]): Pro
     return [...shown];
   }, candidates as string[]);
 }
+
+/** The link annotations of the file, as `pdfinfo -url` lists them: "page uri", each once. */
+export function pdfLinks(file: string): string[] {
+  const listing = execFileSync("pdfinfo", ["-url", file], { encoding: "utf8" });
+  const links = [...listing.matchAll(/^\s*(\d+)\s+Annotation\s+(\S+)\s*$/gm)].map(
+    (match) => `${match[1]} ${match[2]}`,
+  );
+  return [...new Set(links)].sort();
+}

@@ -22,6 +22,7 @@ import { MenuBar } from "./menu/menu-bar";
 import { installTypingOrigin } from "./history/typing-origin";
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
+import { flushPendingEdits } from "./pending-edits";
 import { installShortcuts, type ShortcutCommand } from "./shortcuts";
 import { useToast } from "./toast/toast-provider";
 import type { UnsavedAnswer } from "./unsaved-guard";
@@ -219,7 +220,10 @@ export function AppShell() {
   useEffect(
     () =>
       installShortcuts(
-        (command) => commands.current?.[command](),
+        (command) => {
+          flushPendingEdits();
+          commands.current?.[command]();
+        },
         () => !answering.current,
       ),
     [],

@@ -11,6 +11,7 @@ import {
   type DocumentAction,
   type DocumentUpdate,
 } from "./document-state";
+import type { ChangeOrigin } from "./history/history";
 import { typingOrigin } from "./history/typing-origin";
 import { readJsonSource } from "./json-editor/json-source";
 
@@ -43,14 +44,14 @@ export function useDocument(ui: WorkspaceTexts) {
 
   const { document } = state;
   const onJsonChange = useCallback(
-    (text: string) => {
+    (text: string, origin?: ChangeOrigin) => {
       const outcome = readJsonSource(text, document.avatarUrl, ui);
       const action: DocumentAction = {
         type: "jsonText",
         text,
         document: outcome.resume,
         jsonError: outcome.jsonError,
-        origin: typingOrigin(),
+        origin: origin ?? typingOrigin(),
       };
       dispatch(action);
     },

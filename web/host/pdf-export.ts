@@ -64,7 +64,41 @@ export interface PdfExportEnvironment {
 
 const sheetSelector = ".resume-editor-preview .resume-page";
 
-/** Every occurrence of each target's text in the sheets, one area per line box it covers. */
+interface Box {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+const intersect = (a: Box, b: Box): Box => ({
+  left: Math.max(a.left, b.left),
+  top: Math.max(a.top, b.top),
+  right: Math.min(a.right, b.right),
+  bottom: Math.min(a.bottom, b.bottom),
+});
+
+/**
+ * The part of the sheet where `node` can be seen: the sheet's box cut by every clipping
+ * element between them. Each sheet holds the whole flow and shows its own part through
+ * clipped windows, so a text of another page is in the tree but out of sight.
+ */
+function visibleBox(node: Node, sheet: HTMLElement): Box {
+  let box: Box = sheet.getBoundingClientRect();
+  for (let element = node.parentElement; element && element !== sheet;) {
+    const style = getComputedStyle(element);
+    if (style.overflowX !== "visible" || style.overflowY !== "visible") {
+      box = intersect(box, element.getBoundingClientRect());
+    }
+    element = element.parentElement;
+  }
+  return box;
+}
+
+/**
+ * Every visible occurrence of each target's text in the sheets, one area per line box it
+ * covers, cut to what the sheet shows.
+ */
 function sheetLinkAreas(targets: readonly LinkTarget[]): PdfLinkArea[] {
   const areas: PdfLinkArea[] = [];
   if (targets.length === 0) return areas;
@@ -75,19 +109,25 @@ function sheetLinkAreas(targets: readonly LinkTarget[]): PdfLinkArea[] {
     const walker = document.createTreeWalker(sheet, NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const text = node as Text;
+      if (!targets.some((target) => text.data.includes(target.text))) continue;
+      const visible = visibleBox(text, sheet);
       for (const target of targets) {
         for (let at = text.data.indexOf(target.text); at >= 0;) {
           const range = document.createRange();
           range.setStart(text, at);
           range.setEnd(text, at + target.text.length);
           for (const rect of range.getClientRects()) {
+            const shown = intersect(rect, visible);
+            // A line box mostly out of sight is another page's copy.
             if (rect.width <= 0 || rect.height <= 0) continue;
+            if (shown.right - shown.left < rect.width / 2) continue;
+            if (shown.bottom - shown.top < rect.height / 2) continue;
             areas.push({
               page,
-              x: (rect.left - box.left) * scale,
-              y: (rect.top - box.top) * scale,
-              width: rect.width * scale,
-              height: rect.height * scale,
+              x: (shown.left - box.left) * scale,
+              y: (shown.top - box.top) * scale,
+              width: (shown.right - shown.left) * scale,
+              height: (shown.bottom - shown.top) * scale,
               uri: target.uri,
             });
           }

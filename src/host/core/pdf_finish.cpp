@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "core/file_commands.hpp"
+#include "core/pdf_fonts.hpp"
 
 namespace vitaloom {
 namespace fs = std::filesystem;
@@ -780,6 +781,7 @@ Result<std::string> finish_pdf(const fs::path& printed, const PdfFinishing& fini
     pdf.processFile(printed.c_str());
     repair_text_layer(pdf);
     join_spaced_letters(pdf);
+    subset_embedded_fonts(pdf);
     add_links(pdf, finishing.links);
     set_metadata(pdf, finishing);
 

@@ -4,6 +4,7 @@ import {
   canUndo,
   closeStep,
   createHistory,
+  joinTyping,
   record,
   redo,
   undo,
@@ -67,11 +68,45 @@ describe("document history", () => {
     { text: "hello", gap: 100, undone: [""] },
     { text: "hello world", gap: 100, undone: ["hello ", ""] },
     { text: "one, two three", gap: 100, undone: ["one, two ", "one, ", ""] },
+    // spaces and marks before the first word lead into it
+    { text: " alpha beta", gap: 100, undone: [" alpha ", ""] },
+    { text: "- item, next", gap: 100, undone: ["- item, ", ""] },
     { text: "abc", gap: 1500, undone: ["ab", "a", ""] },
     { text: "简历内容", gap: 100, undone: [""] },
   ])("groups typing of $text ($gap ms apart) into words", ({ text, gap, undone }) => {
     expect(undoAll(type(createHistory(""), text, 0, gap))).toEqual(undone);
   });
+
+  it.each([
+    { text: "hello world", gap: 100, burst: 3 },
+    { text: "one, two three", gap: 100, burst: 4 },
+    { text: " alpha beta", gap: 100, burst: 2 },
+    { text: "hello world", gap: 100, burst: 5 },
+    { text: "hello world", gap: 100, burst: 20 },
+    { text: "abcdef", gap: 700, burst: 2 },
+  ])(
+    "makes the same steps of $text when keystrokes arrive $burst at a time",
+    ({ text, gap, burst }) => {
+      const keystrokes = Array.from(text).map((character, index) => ({
+        value: text.slice(0, index + 1),
+        origin: { group: "field", at: index * gap, inserted: character } as ChangeOrigin,
+      }));
+      let history = createHistory("");
+      for (let first = 0; first < keystrokes.length; first += burst) {
+        // Within a burst, joined keystrokes travel as one change, the others one by one.
+        const changes: { value: string; origin: ChangeOrigin }[] = [];
+        for (const keystroke of keystrokes.slice(first, first + burst)) {
+          const last = changes.at(-1);
+          const joined = last ? joinTyping(last.origin, keystroke.origin, options.pauseMs) : null;
+          if (last && joined) changes[changes.length - 1] = { ...keystroke, origin: joined };
+          else changes.push(keystroke);
+        }
+        for (const change of changes)
+          history = record(history, change.value, change.origin, options);
+      }
+      expect(undoAll(history)).toEqual(undoAll(type(createHistory(""), text, 0, gap)));
+    },
+  );
 
   it("keeps a pause within the limit in the same step and a longer one apart", () => {
     let history = type(createHistory(""), "ab", 0, 100);

@@ -6,8 +6,10 @@
 export interface ChangeOrigin {
   /** Changes with the same key that follow one another closely form one step. */
   group: string;
-  /** When the change happened, in milliseconds. */
+  /** When the change happened, in milliseconds (its last keystroke's time). */
   at: number;
+  /** When its first keystroke came, for keystrokes handed over together; `at` otherwise. */
+  since?: number;
   /** The text the change inserted, when it inserted text. */
   inserted?: string;
 }
@@ -17,6 +19,8 @@ interface OpenStep {
   at: number;
   /** The step ended its last insertion between words (after a space or punctuation). */
   afterWord: boolean;
+  /** The step holds a word already; spaces typed before the first word lead into it. */
+  hasWord: boolean;
 }
 
 export interface History<T> {
@@ -49,15 +53,50 @@ function startsWord(text: string | undefined): boolean {
   return wordCharacter.test(Array.from(text)[0] ?? "");
 }
 
+function holdsWord(text: string | undefined): boolean {
+  return text !== undefined && wordCharacter.test(text);
+}
+
 export function createHistory<T>(present: T): History<T> {
   return { past: [], present, future: [], open: null };
 }
 
 function joinsOpenStep(open: OpenStep | null, origin: ChangeOrigin, pauseMs: number): boolean {
   if (!open || open.group !== origin.group) return false;
-  if (origin.at - open.at > pauseMs || origin.at < open.at) return false;
+  const start = origin.since ?? origin.at;
+  if (start - open.at > pauseMs || start < open.at) return false;
   // "hello world": the space still belongs to "hello ", "w" begins the next step.
-  return !(open.afterWord && startsWord(origin.inserted));
+  return !(open.hasWord && open.afterWord && startsWord(origin.inserted));
+}
+
+/**
+ * Joins two keystrokes of one burst that was handed over at once into one change, or gives
+ * null when they belong to different steps. Without the history at hand, every word start
+ * after a space or mark stays apart: `record` decides then whether it joins the step before.
+ */
+export function joinTyping(
+  earlier: ChangeOrigin | undefined,
+  later: ChangeOrigin | undefined,
+  pauseMs: number = historyOptions.pauseMs,
+): ChangeOrigin | null {
+  if (!earlier || !later) return null;
+  const open: OpenStep = {
+    group: earlier.group,
+    at: earlier.at,
+    afterWord: endsBetweenWords(earlier.inserted),
+    hasWord: true,
+  };
+  if (!joinsOpenStep(open, later, pauseMs)) return null;
+  const inserted =
+    earlier.inserted !== undefined && later.inserted !== undefined
+      ? earlier.inserted + later.inserted
+      : undefined;
+  return {
+    group: later.group,
+    at: later.at,
+    since: earlier.since ?? earlier.at,
+    ...(inserted !== undefined ? { inserted } : {}),
+  };
 }
 
 /**
@@ -70,12 +109,16 @@ export function record<T>(
   origin?: ChangeOrigin,
   options: HistoryOptions = historyOptions,
 ): History<T> {
+  const joins = origin !== undefined && joinsOpenStep(history.open, origin, options.pauseMs);
   const open: OpenStep | null = origin
-    ? { group: origin.group, at: origin.at, afterWord: endsBetweenWords(origin.inserted) }
+    ? {
+        group: origin.group,
+        at: origin.at,
+        afterWord: endsBetweenWords(origin.inserted),
+        hasWord: (joins && history.open!.hasWord) || holdsWord(origin.inserted),
+      }
     : null;
-  if (origin && joinsOpenStep(history.open, origin, options.pauseMs)) {
-    return { past: history.past, present: next, future: [], open };
-  }
+  if (joins) return { past: history.past, present: next, future: [], open };
   const past = [...history.past, history.present];
   if (past.length > options.limit) past.splice(0, past.length - options.limit);
   return { past, present: next, future: [], open };

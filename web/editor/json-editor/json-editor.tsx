@@ -11,6 +11,9 @@ import {
 import type { WorkspaceTexts } from "../../document/texts";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";
+import type { ChangeOrigin } from "../history/history";
+import { typingOrigin } from "../history/typing-origin";
+import { holdPendingEdit } from "../pending-edits";
 import { jsonTyping, type JsonTyping } from "./json-typing";
 import { readStoredWordWrap, storeWordWrap } from "./json-source";
 
@@ -21,8 +24,8 @@ export interface JsonEditorProps {
   jsonError?: string | null;
   jsonWordWrap: boolean;
   ui: Pick<WorkspaceTexts, "copyJson" | "pasteJson" | "wordWrap" | "jsonAriaLabel">;
-  /** Every edit of the text (typing, cut, paste, undo) with the whole new text. */
-  onJsonChange: (text: string) => void;
+  /** Every edit of the text (typing, cut, paste) with the whole new text and its keystroke. */
+  onJsonChange: (text: string, origin?: ChangeOrigin) => void;
   onCopyJson: () => void;
   onPasteJson: () => void;
   onToggleWordWrap: () => void;
@@ -85,7 +88,7 @@ export function JsonEditor({
       area,
       code,
       painted: () => followScroll(area),
-      send: (text) => onJsonChangeRef.current(text),
+      send: (text, origin) => onJsonChangeRef.current(text, origin),
     });
     typingRef.current = typing;
     return () => {
@@ -95,6 +98,9 @@ export function JsonEditor({
   }, [followScroll]);
   useLayoutEffect(() => typingRef.current?.received(jsonSource), [jsonSource]);
   const flushTyping = useCallback(() => typingRef.current?.flush(), []);
+  // Shortcuts (undo, save) are taken before the text area sees the key: they hand over
+  // what was typed first, so they act on the current document.
+  useEffect(() => holdPendingEdit(flushTyping), [flushTyping]);
 
   // A wrap change can move the offsets without a scroll event. Synced in the next frame,
   // where reading the offsets joins the frame's own layout.
@@ -158,7 +164,7 @@ export function JsonEditor({
         </pre>
         <textarea
           ref={textRef}
-          onChange={(event) => typingRef.current?.typed(event.currentTarget.value)}
+          onChange={(event) => typingRef.current?.typed(event.currentTarget.value, typingOrigin())}
           // Leaving the text hands over what was typed, as does any shortcut (save, undo)
           // that should see the current document.
           onBlur={flushTyping}

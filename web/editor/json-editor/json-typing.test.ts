@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
+import type { ChangeOrigin } from "../history/history";
 import { jsonTyping } from "./json-typing";
 import type { FrameClock } from "./typing-schedule";
 
@@ -45,18 +46,22 @@ function setUp() {
   const code = document.createElement("code");
   const time = manualClock();
   const sent: string[] = [];
+  const origins: (ChangeOrigin | undefined)[] = [];
   const typing = jsonTyping({
     area,
     code,
     painted: () => undefined,
-    send: (text) => sent.push(text),
+    send: (text, origin) => {
+      sent.push(text);
+      origins.push(origin);
+    },
     clock: time.clock,
   });
-  const type = (text: string) => {
+  const type = (text: string, origin?: ChangeOrigin) => {
     area.value = text;
-    typing.typed(text);
+    typing.typed(text, origin);
   };
-  return { area, code, time, sent, typing, type };
+  return { area, code, time, sent, origins, typing, type };
 }
 
 describe("jsonTyping", () => {
@@ -128,5 +133,41 @@ describe("jsonTyping", () => {
     expect(code.children[1].textContent).toContain('"changed"');
     typing.received("x");
     expect(code.children).toHaveLength(1);
+  });
+
+  it("hands a burst over in the pieces the undo steps need", () => {
+    const { time, sent, origins, type } = setUp();
+    let text = "";
+    // "ab cd" in one burst: "ab " is one piece, "cd" begins a word and goes as another.
+    Array.from("ab cd").forEach((letter, index) => {
+      text += letter;
+      type(text, { group: "json:insert", at: 1000 + index * 50, inserted: letter });
+    });
+    time.frame();
+    time.afterPaint();
+    expect(sent).toEqual(["ab ", "ab cd"]);
+    expect(origins).toEqual([
+      { group: "json:insert", at: 1100, since: 1000, inserted: "ab " },
+      { group: "json:insert", at: 1200, since: 1150, inserted: "cd" },
+    ]);
+  });
+
+  it("puts the caret after the change when the text comes from elsewhere", () => {
+    const { area, time, sent, type, typing } = setUp();
+    const before = '{"name": "Ada", "title": "Engineer"}';
+    typing.received(before);
+    area.setSelectionRange(before.length, before.length);
+    typing.received(before.replace("Ada", "AdaQ")); // a redo, say
+    expect(area.selectionStart).toBe(before.indexOf("Ada") + 4);
+    typing.received(before); // and its undo
+    expect(area.selectionStart).toBe(before.indexOf("Ada") + 3);
+    // Typing in a run of one letter: the shell's echo leaves the caret where it was typed.
+    const at = before.indexOf("Engin") + 5;
+    type(`${before.slice(0, at)}e${before.slice(at)}`);
+    area.setSelectionRange(at + 1, at + 1);
+    time.frame();
+    time.afterPaint();
+    typing.received(sent.at(-1)!);
+    expect(area.selectionStart).toBe(at + 1);
   });
 });

@@ -3,6 +3,8 @@
 // the preview) gets the text once that frame has been painted. So a keystroke costs the
 // text area and one block of the coloured layer, never the document's work.
 
+import { joinTyping, type ChangeOrigin } from "../history/history";
+import { caretAfterChange } from "./caret";
 import { highlightLayer } from "./highlight-layer";
 import { latestValueSchedule, pageClock, type FrameClock } from "./typing-schedule";
 
@@ -12,15 +14,18 @@ export interface JsonTypingParts {
   code: HTMLElement;
   /** Called after the coloured copy changed (the scroll offsets may need syncing). */
   painted(): void;
-  /** Hands a typed text to the shell. */
-  send(text: string): void;
+  /** Hands a typed text to the shell, with where it came from (for the undo steps). */
+  send(text: string, origin: ChangeOrigin | undefined): void;
   clock?: FrameClock;
 }
 
 export interface JsonTyping {
-  /** The text area's input: the whole new text. */
-  typed(text: string): void;
-  /** The shell's text. Its echo of a text this editor sent leaves the text area alone. */
+  /** The text area's input: the whole new text, and the keystroke that made it. */
+  typed(text: string, origin?: ChangeOrigin): void;
+  /**
+   * The shell's text. Its echo of a text this editor sent leaves the text area alone; any
+   * other text replaces it, with the caret at the end of what changed.
+   */
   received(text: string): void;
   /** Delivers waiting keystrokes at once (leaving the text area, shortcuts). */
   flush(): void;
@@ -39,10 +44,20 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
     parts.painted();
   };
   const highlight = latestValueSchedule(paint, "frame", clock);
+  // A burst goes over as its last text, but a keystroke that would begin a new undo step
+  // (a new word, after a pause) goes with the text it made, so the steps stay the same.
+  interface Typed {
+    text: string;
+    origin: ChangeOrigin | undefined;
+  }
+  let waiting: Typed[] = [];
   const deliver = latestValueSchedule(
-    (text: string) => {
-      sent = text;
-      parts.send(text);
+    (burst: Typed[]) => {
+      waiting = [];
+      for (const { text, origin } of burst) {
+        sent = text;
+        parts.send(text, origin);
+      }
     },
     "afterPaint",
     clock,
@@ -52,18 +67,34 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
     deliver.flush();
   };
   return {
-    typed(text) {
+    typed(text, origin) {
       highlight.push(text);
-      deliver.push(text);
+      const last = waiting.at(-1);
+      if (last && !last.origin && !origin) {
+        // Keystrokes that are no typing of words (or of unknown origin) go as one.
+        waiting = [...waiting.slice(0, -1), { text, origin }];
+      } else {
+        const joined = last ? joinTyping(last.origin, origin) : null;
+        waiting = joined
+          ? [...waiting.slice(0, -1), { text, origin: joined }]
+          : [...waiting, { text, origin }];
+      }
+      deliver.push(waiting);
     },
     received(text) {
       if (text === sent) return;
       // A load, another editor or a paste replaces the text; keystrokes not delivered yet
       // go with it.
       sent = null;
+      waiting = [];
       highlight.cancel();
       deliver.cancel();
-      if (parts.area.value !== text) parts.area.value = text;
+      const before = parts.area.value;
+      if (before !== text) {
+        parts.area.value = text;
+        const caret = caretAfterChange(before, text);
+        parts.area.setSelectionRange(caret, caret);
+      }
       paint(text);
     },
     flush,
