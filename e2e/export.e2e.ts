@@ -1,5 +1,5 @@
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync } from "node:fs";
+import { copyFileSync, existsSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ResumeData } from "../web/document/resume-model";
@@ -17,7 +17,15 @@ import {
   squeezeSpace,
   strayCodePoints,
 } from "./pdf-text";
-import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
+import {
+  answerQuestion,
+  choose,
+  chooseMenuItem,
+  clickButton,
+  questionShown,
+  shellState,
+  waitForShell,
+} from "./shell-support";
 
 let app: RunningApp;
 const timings: string[] = [];
@@ -166,25 +174,24 @@ interface Checked {
  * gives back, word for word in both of pdftotext's modes, every text the pages show.
  */
 /**
- * Texts the text layer does not give back yet, by template: the Swiss templates' upper-case
- * monospace labels are printed as a Type 3 font, which is read letter by letter; the
- * letter-spaced name of Timeline Deck and Studio Panel loses its word gaps in raw order, and
- * Studio Panel's summary is interleaved with the other column in reading order. Anything else
- * missing fails.
+ * Texts the text layer does not give back yet: Studio Panel's summary is interleaved with the
+ * other column in reading order; and Chinese text set with letter spacing (titles, labels,
+ * dates of some templates) reads character by character, because the Chinese face comes in
+ * many unicode-range files and the engine prints each file's glyphs as their own text objects,
+ * which the spacing fix does not join. Anything else missing fails.
  */
-function knownGap(template: string, missing: { mode: string; text: string }): boolean {
-  if (template.startsWith("swiss")) {
-    return missing.text === missing.text.toUpperCase();
-  }
-  if (template === "timelineDeck" || template === "studioPanel") {
-    if (missing.mode === "raw" && missing.text === "MO DI (MOZI)") return true;
-  }
+function knownGap(
+  template: string,
+  lang: string,
+  missing: { mode: string; text: string },
+): boolean {
+  if (lang === "zh" && /\p{Script=Han}/u.test(missing.text)) return true;
   return (
     template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
   );
 }
 
-async function checkPdf(file: string, sheets: number): Promise<Checked> {
+async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise<Checked> {
   // Set VITALOOM_KEEP_PDF to a folder to keep the exported files for a look.
   if (process.env.VITALOOM_KEEP_PDF) {
     copyFileSync(file, join(process.env.VITALOOM_KEEP_PDF, basename(file)));
@@ -198,9 +205,11 @@ async function checkPdf(file: string, sheets: number): Promise<Checked> {
   const all = documentTexts(document);
   const shown = await shownTexts(app.browser, all);
   // Most of the document is on the pages, or the check below proves little.
-  expect(shown.length).toBeGreaterThan(all.length * 0.8);
+  expect(shown.length).toBeGreaterThan(all.length * shownShare);
   const template = document.template ?? "";
-  expect(missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing))).toEqual([]);
+  expect(
+    missingFromPdf(file, shown).filter((missing) => !knownGap(template, state!.lang, missing)),
+  ).toEqual([]);
   for (const mode of pdfTextModes) {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }
@@ -343,16 +352,110 @@ describe("Export PDF", () => {
     expect((await notices(app.browser)).join()).not.toContain(file);
   });
 
-  it.each(templateCatalogue.map((entry) => [entry.en, entry.id] as const))(
+  exportsEveryTemplate("en");
+});
+
+/**
+ * Exports the open document in each template, chosen through the template menu of the
+ * interface language, and checks every PDF.
+ */
+function exportsEveryTemplate(lang: "en" | "zh", shownShare?: number) {
+  it.each(templateCatalogue.map((entry) => [entry[lang], entry.id] as const))(
     "exports %s with every page and all its content",
     async (label, id) => {
       await choose(app.browser, "template-select", label);
       await waitForShell(app.browser, (s) => s.document.template === id, `${id} not chosen`);
       const sheets = await settledSheets(app.browser);
-      const file = join(app.dir, `template-${id}.pdf`);
-      const elapsed = await exportTo(file, pressExport);
+      const name = ((await shellState(app.browser))!.document as unknown as ResumeData).name;
+      const file = join(app.dir, `template-${id}-${lang}-${name.length}.pdf`);
+      const elapsed = await exportTo(file, () =>
+        clickButton(app.browser, lang === "zh" ? "导出 PDF" : "Export PDF"),
+      );
       timings.push(`${label}: ${sheets} pages, ${elapsed.toFixed(0)} ms`);
-      await checkPdf(file, sheets);
+      await checkPdf(file, sheets, shownShare);
     },
   );
+}
+
+/**
+ * Texts that text extractors have got wrong: brackets, plus signs, colons and hyphens beside
+ * capitals and digits (where a font's contextual forms have no character), "C++20", the
+ * ideographs that share a glyph with a CJK radical, a two-word Latin name, an e-mail
+ * address and a web address.
+ */
+const hardCases: ResumeData = {
+  template: "twoColumn",
+  theme: "blue",
+  avatarUrl: "",
+  name: "Helena Markov",
+  gender: "",
+  title: "Founder & Grand Master (Juzi)",
+  leftSections: [
+    {
+      title: "Contact",
+      items: [
+        { value: "+30 210 555 0199", icon: "FaPhone" },
+        { value: "139-0000-1234", icon: "FaPhone" },
+        { value: "helena.markov@example.com", icon: "FaEnvelope" },
+        { value: "example.org/helena-markov", icon: "FaGlobe" },
+      ],
+    },
+    {
+      title: "Skills (2024)",
+      items: [
+        { value: "C++20 (ISO), TypeScript 5.9", icon: "FaCode" },
+        { value: "工程 · 一人工心子门长车民页风飞", icon: "FaTools" },
+      ],
+    },
+  ],
+  mainSections: [
+    {
+      title: "Projects [SELECTED]",
+      entries: [
+        {
+          title: "Project 1: Signal Relay (V2)",
+          subtitle: "Lab 7 (Athens) — R&D",
+          startDate: "2019.06",
+          endDate: "2021.03",
+          description: [
+            "Cut latency by 40% (from 12:30 to 7:15 ms) in build [A] and {B}.",
+            "长车民页风飞，一人工心子门：工程（2020）。",
+          ],
+        },
+      ],
+    },
+  ],
+};
+
+describe("Export PDF of the hard cases", () => {
+  beforeAll(async () => {
+    const json = join(app.dir, "hard-cases.json");
+    writeFileSync(json, JSON.stringify(hardCases));
+    app.answerDialogs([json]);
+    await clickButton(app.browser, "Open");
+    if (await questionShown(app.browser)) await answerQuestion(app.browser, "Don't Save");
+    await waitForShell(
+      app.browser,
+      (s) => s.document.name === hardCases.name,
+      "the hard cases did not open",
+    );
+  });
+
+  // Small as it is, some templates leave out a few of its texts (group titles, labels).
+  exportsEveryTemplate("en", 0.7);
+});
+
+describe("Export PDF of the Chinese sample", () => {
+  beforeAll(async () => {
+    await choose(app.browser, "language-select", "中文");
+    // The question comes in the language it was asked in.
+    if (await questionShown(app.browser)) await answerQuestion(app.browser, "Don't Save");
+    await waitForShell(
+      app.browser,
+      (s) => s.lang === "zh" && s.document.name.startsWith("墨翟"),
+      "the Chinese sample did not load",
+    );
+  });
+
+  exportsEveryTemplate("zh");
 });

@@ -235,6 +235,62 @@ TEST_F(PdfFinish, DamagedInputFailsAndLeavesNoFileOrTheOldOne) {
   }
 }
 
+// A page with one text object in a two-byte font whose glyphs are all 600 thousandths wide,
+// drawn as `content` shows them.
+std::string spaced_pdf(const std::string& content) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle cid = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /CIDFontType2 /CIDToGIDMap /Identity /DW 600 >>"));
+  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type0 /BaseFont /AAAAAA+Mono /Encoding /Identity-H >>"));
+  font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cid}));
+  QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
+  page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  const auto buffer = writer.getBufferSharedPointer();
+  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+TEST_F(PdfFinish, LetterSpacedRunsGetAFontWhoseAdvancesIncludeTheSpacing) {
+  // At size 10 a glyph advances 6; each move beyond that is letter spacing.
+  const struct {
+    const char* name;
+    const char* content;
+    const char* font;  // the font the text object uses afterwards
+    double width;      // its default advance
+  } cases[] = {
+      {"three letters, 0.22 em apart",
+       "BT /F1 10 Tf <0001> Tj 8.2 0 Td <0002> Tj 8.2 0 Td <0003> Tj ET", "/F1-ls22", 820},
+      // A run cut short by a line break ("C." at a line's end).
+      {"two letters", "BT /F1 10 Tf <0001> Tj 7.2 0 Td <0002> Tj ET", "/F1-ls12", 720},
+      {"no spacing", "BT /F1 10 Tf <0001> Tj 6 0 Td <0002> Tj 6 0 Td <0003> Tj ET", "/F1", 600},
+      {"one letter", "BT /F1 10 Tf <0001> Tj ET", "/F1", 600},
+      {"shown as one string", "BT /F1 10 Tf <000100020003> Tj ET", "/F1", 600},
+  };
+  for (const auto& test : cases) {
+    write_all(printed_, spaced_pdf(test.content));
+    ASSERT_EQ(finish_pdf_into(printed_, target_, {}), Status{}) << test.name;
+    QPDF pdf;
+    pdf.processFile(target_.c_str());
+    QPDFPageObjectHelper page = QPDFPageDocumentHelper(pdf).getAllPages()[0];
+    const std::string content = stream_text(page.getObjectHandle().getKey("/Contents"));
+    EXPECT_NE(content.find(std::string(test.font) + " 10 Tf"), std::string::npos)
+        << test.name << ": " << content;
+    QPDFObjectHandle font =
+        page.getObjectHandle().getKey("/Resources").getKey("/Font").getKey(test.font);
+    ASSERT_TRUE(font.isDictionary()) << test.name;
+    EXPECT_NEAR(font.getKey("/DescendantFonts").getArrayItem(0).getKey("/DW").getNumericValue(),
+                test.width, 0.01)
+        << test.name;
+  }
+}
+
 TEST(FinishingArguments, ReadsThePageDetailsAndRefusesUnsafeOnes) {
   const Json good = Json::parse(R"json({
     "path": "/tmp/a.pdf", "title": "Mo Di (Mozi) — Résumé", "author": "Mo Di (Mozi)",

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -53,6 +54,17 @@ Status check_folder(const std::filesystem::path& target) {
   return {};
 }
 
+// For the export benchmark (scripts/bench-pdf-export.mjs): with VITALOOM_KEEP_PRINT naming a
+// folder, the engine's own print is copied there, under the export's file name, before it
+// is finished.
+void keep_print_copy(const std::filesystem::path& print, const std::filesystem::path& target) {
+  const char* folder = std::getenv("VITALOOM_KEEP_PRINT");  // NOLINT(concurrency-mt-unsafe)
+  if (folder == nullptr || *folder == '\0') return;
+  std::error_code ignored;
+  std::filesystem::copy_file(print, std::filesystem::path(folder) / target.filename(),
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
 // The worker: hands the print to the UI thread, waits for its outcome, and hands the
 // answer back to the UI thread, since the reply talks to the web engine. The worker keeps
 // no copy of the reply or the sender, so a dropped task closes the channel and a dropped
@@ -83,6 +95,7 @@ void run_export(const std::stop_token& stop, std::weak_ptr<PagePrinter> printer,
 
   Result<Json> answer = to_reply(channel.second.receive(stop));
   if (answer) {
+    keep_print_copy(*print_file, path);
     if (auto finished = finish_pdf_into(*print_file, path, finishing); !finished) {
       answer = fail(finished.error());
     }

@@ -457,7 +457,7 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
       }
       operands.clear();
     }
-    if (gaps.size() < 2 || size <= 0) return 0;
+    if (gaps.empty() || size <= 0) return 0;
     std::ranges::nth_element(gaps, gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2));
     const double median = gaps[gaps.size() / 2];
     // Below this the extractor already reads the letters as one word.
