@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { templateCatalogue, type TemplateId } from "../web/render/template-catalogue";
 import { themeKeys } from "../web/render/themes";
 import { appBinary, startApp, type RunningApp } from "./harness";
+import { pdfText as strictText, pdfTextModes, strayCodePoints } from "./pdf-text";
 import { answerQuestion, choose, questionShown, waitForShell } from "./shell-support";
 
 const run = promisify(execFile);
@@ -91,13 +92,11 @@ async function exportInApp(template: TemplateId, file: string): Promise<void> {
 
 describe("vitaloom export", () => {
   const cases: ["zh" | "en", TemplateId][] = [
+    // Chinese first: the editor switches to English once, for the last two.
     ["zh", "twoColumn"],
+    ["zh", "headerBand"],
     ["en", "twoColumn"],
-    // Held back: Header Band's page 2 comes out of the command line with the flow's head
-    // (the header, set in a narrow box) in its text and the page-1 entries again below it,
-    // where the editor's export starts page 2 with the next group. Not yet understood.
-    // ["zh", "headerBand"],
-    // ["en", "headerBand"],
+    ["en", "headerBand"],
   ];
   it.each(cases)(
     "prints the %s sample in %s exactly as the editor's Export PDF does",
@@ -133,7 +132,13 @@ describe("vitaloom export", () => {
       expect(info.pageSize).toMatch(/^595(\.\d+)? x 84[12](\.\d+)? pts$/);
       expect(info.pages).toBeGreaterThanOrEqual(2);
       expect(info.pages).toBe(pdfInfo(inApp).pages);
+      // The editor's export passes the strict word-for-word check (export e2e); the same text
+      // here, in both reading orders, and no stray radicals or presentation forms.
       expect(pdfText(cli)).toBe(pdfText(inApp));
+      for (const mode of pdfTextModes) {
+        expect(strictText(cli, mode)).toBe(strictText(inApp, mode));
+        expect(strayCodePoints(strictText(cli, mode))).toEqual([]);
+      }
     },
   );
 

@@ -58,3 +58,17 @@ describe("nearPagesStore", () => {
     expect(store.shows(4)).toBe(false);
   });
 });
+
+describe("the content's generation", () => {
+  it("moves on each time every sheet is to show its content, and only then", () => {
+    const store = nearPagesStore();
+    expect(store.generation()).toBe(0);
+    store.setAll(true);
+    store.setAll(true);
+    expect(store.generation()).toBe(1);
+    store.setAll(false);
+    expect(store.generation()).toBe(1);
+    store.setAll(true);
+    expect(store.generation()).toBe(2);
+  });
+});

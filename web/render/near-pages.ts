@@ -17,6 +17,8 @@ export interface NearPagesStore {
   report(reports: readonly NearReport[]): void;
   /** Every sheet shows its content while `all` is set (export, printing). */
   setAll(all: boolean): void;
+  /** Counts the times `all` was set: each time the sheets' content is built afresh. */
+  generation(): number;
   /** The observer that watches the sheets. */
   attach(observer: Pick<IntersectionObserver, "observe" | "unobserve"> | undefined): void;
   /** Starts watching a sheet; the returned function stops it. */
@@ -28,6 +30,7 @@ export function nearPagesStore(): NearPagesStore {
   const listeners = new Set<() => void>();
   const sheets = new Set<Element>();
   let all = false;
+  let generation = 0;
   let observer: Pick<IntersectionObserver, "observe" | "unobserve"> | undefined;
   const notify = () => {
     for (const listener of listeners) listener();
@@ -53,8 +56,10 @@ export function nearPagesStore(): NearPagesStore {
     setAll(next) {
       if (all === next) return;
       all = next;
+      if (all) generation += 1;
       notify();
     },
+    generation: () => generation,
     attach(next) {
       observer = next;
       reported.clear();

@@ -3,6 +3,7 @@ import {
   useContext,
   useEffect,
   useLayoutEffect,
+  useMemo,
   useState,
   useSyncExternalStore,
   type ReactNode,
@@ -18,8 +19,9 @@ import { nearPagesStore, type NearPagesStore } from "./near-pages";
 
 const WindowingContext = createContext<NearPagesStore | null>(null);
 
-/** Whether the current sheet shows its flows' content; true outside a windowed stack. */
-const SheetContentContext = createContext(true);
+/** Whether the current sheet shows its flows' content (true outside a windowed stack), and
+ * the generation of that content. */
+const SheetContentContext = createContext({ shown: true, generation: 0 });
 
 export interface PageWindowingProps {
   /** The scrolling box the sheets lie in (an element, not a ref: it is set after the
@@ -74,15 +76,25 @@ export function PageWindowing({ scrollRoot, children }: PageWindowingProps) {
   return <WindowingContext.Provider value={store}>{children}</WindowingContext.Provider>;
 }
 
-/** Watches one sheet; the result says whether it shows its content. */
-function useSheetContent(pageIndex: number, sheet: HTMLElement | null): boolean {
+/** Watches one sheet; the result says whether it shows its content, and its generation. */
+function useSheetContent(
+  pageIndex: number,
+  sheet: HTMLElement | null,
+): { shown: boolean; generation: number } {
   const store = useContext(WindowingContext);
   useEffect(() => (store && sheet ? store.observe(sheet) : undefined), [store, sheet]);
-  return useSyncExternalStore(
-    store?.subscribe ?? noSubscription,
+  const subscribe = store?.subscribe ?? noSubscription;
+  const shown = useSyncExternalStore(
+    subscribe,
     () => store?.shows(pageIndex) ?? true,
     () => true,
   );
+  const generation = useSyncExternalStore(
+    subscribe,
+    () => store?.generation() ?? 0,
+    () => 0,
+  );
+  return useMemo(() => ({ shown, generation }), [shown, generation]);
 }
 
 const noSubscription = () => () => undefined;
@@ -101,7 +113,12 @@ export function SheetContent({
   return <SheetContentContext.Provider value={shows}>{children}</SheetContentContext.Provider>;
 }
 
-/** Whether the page window being rendered fills in its flow. */
-export function useFlowContentShown(): boolean {
+/**
+ * Whether the page window being rendered fills in its flow, and a key for its content. The
+ * export builds every sheet's content afresh in the export layout: an unclipped column flow
+ * that the engine lays out again after the page around it changed can come out shifted
+ * (Header Band's second page repeating the first, at some window widths).
+ */
+export function useFlowContent(): { shown: boolean; generation: number } {
   return useContext(SheetContentContext);
 }

@@ -1,4 +1,5 @@
 import {
+  Fragment,
   useEffect,
   useLayoutEffect,
   useRef,
@@ -16,7 +17,7 @@ import {
   type OffsetStyle,
   type PageGeometry,
 } from "./page-geometry";
-import { SheetContent, useFlowContentShown } from "./page-windowing";
+import { SheetContent, useFlowContent } from "./page-windowing";
 import "./pages.css";
 
 export interface PageWindowProps {
@@ -47,7 +48,7 @@ export function PageWindow({
   children,
 }: PageWindowProps) {
   // Far from view in a long preview, the window stays empty (see page-windowing.tsx).
-  const shown = useFlowContentShown();
+  const { shown, generation } = useFlowContent();
   const clipped = bleedPagePadXPx === undefined;
   const margin = clipped ? CLIP_MARGIN_PX : 0;
   const windowStyle: CSSProperties = {
@@ -83,7 +84,7 @@ export function PageWindow({
               style={{ height: firstPageSpacerPx }}
             />
           ) : null}
-          {shown ? children : null}
+          {shown ? <Fragment key={generation}>{children}</Fragment> : null}
         </div>
       </div>
     </div>
