@@ -191,6 +191,24 @@ describe("opening", () => {
     ["null", "null", "Invalid resume JSON"],
     ["a bare number", "42", "Invalid resume JSON"],
     ["broken JSON", '{"name": ', /JSON/],
+    [
+      "a document of 1,001 entries",
+      JSON.stringify({
+        name: "Many",
+        mainSections: [
+          { title: "Work", entries: Array.from({ length: 1001 }, () => ({ title: "Job" })) },
+        ],
+      }),
+      "条目过多（最多 1,000 条），未载入",
+    ],
+    [
+      "a 2 MB description line",
+      JSON.stringify({
+        name: "Long",
+        mainSections: [{ title: "Work", entries: [{ description: ["word ".repeat(400_000)] }] }],
+      }),
+      "有一段文字过长（每段最多 10,000 个字符），未载入",
+    ],
   ])("refuses %s and keeps the live document", async (_case, contents, message) => {
     await clearErrorLine();
     const before = await shellState(app.browser);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -254,18 +255,46 @@ TEST_F(PdfExport, ArgumentErrorsAnswerAtOnceWithoutPrinting) {
   EXPECT_TRUE(printer_->calls.empty());
 }
 
-TEST_F(PdfExport, OverlappingExportsEachGetTheirOwnOutcome) {
+TEST_F(PdfExport, OverlappingExportsPrintOneAtATimeAndEachGetsItsOwnOutcome) {
   request_path(in_folder("first.pdf"));
   auto first = run_print_step();
   request_path(in_folder("second.pdf"));
-  auto second = run_print_step();
+  ui_.run_next();
+  // The engine may only print one page at a time: the second waits for the first.
+  EXPECT_EQ(printer_->calls.size(), 1U);
+  EXPECT_EQ(printer_->prints_pending(), 2U);
+  first({});
+  ASSERT_EQ(printer_->calls.size(), 2U);
+  auto second = std::move(printer_->pending.back());
+  printer_->pending.pop_back();
   second(fail("second failed"));
   ui_.run_next();
-  first({});
   ui_.run_next();
   ASSERT_EQ(answers_.seen.size(), 2U);
-  EXPECT_EQ(answers_.seen[0], fail("second failed"));
-  EXPECT_EQ(answers_.seen[1], Json(nullptr));
+  // The two workers answer in either order.
+  EXPECT_TRUE(std::ranges::count(answers_.seen, Result<Json>(Json(nullptr))) == 1 &&
+              std::ranges::count(answers_.seen, Result<Json>(fail("second failed"))) == 1);
+  EXPECT_TRUE(std::filesystem::exists(in_folder("first.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(in_folder("second.pdf")));
+  EXPECT_EQ(printer_->prints_pending(), 0U);
+}
+
+TEST_F(PdfExport, APrintWhoseCompletionIsDroppedStillLetsTheNextOneRun) {
+  request_path(in_folder("first.pdf"));
+  auto first = run_print_step();
+  request_path(in_folder("second.pdf"));
+  ui_.run_next();
+  ASSERT_EQ(printer_->calls.size(), 1U);
+  first = nullptr;  // the backend let go of the completion without calling it
+  EXPECT_EQ(printer_->calls.size(), 2U);
+  // Later outcomes of a settled turn change nothing.
+  printer_->pending.back()({});
+  printer_->pending.back()(fail("late"));
+  ui_.run_next();
+  ui_.run_next();
+  ASSERT_EQ(answers_.seen.size(), 2U);
+  EXPECT_EQ(std::ranges::count(answers_.seen, Result<Json>(Json(nullptr))), 1);
+  EXPECT_EQ(printer_->prints_pending(), 0U);
 }
 
 TEST(PdfExportShutdown, WaitingExportsAreReleasedAndAnsweredOnce) {

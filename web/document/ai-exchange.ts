@@ -6,6 +6,7 @@ import { loadResumeKeepingAvatar } from "./normalize";
 import type { ResumeData } from "./resume-model";
 import { serializeResumeForEditor } from "./serialize";
 import { jsonErrorPosition, type TextPosition } from "./json-position";
+import { limitExceeded, textOverLimit, type LimitKind } from "./limits";
 import { errorLine, type Lang, type WorkspaceTexts } from "./texts";
 
 /** The example's shape: a document without template, theme and portrait, fields optional. */
@@ -175,21 +176,28 @@ function messageOf(failure: unknown): string | undefined {
  */
 export type JsonReadOutcome =
   | { ok: true; resume: ResumeData }
-  | { ok: false; message: string | undefined; position?: TextPosition };
+  | { ok: false; message: string | undefined; position?: TextPosition; limit?: LimitKind };
 
-/** Strict JSON parse, then normalisation keeping the live portrait unless the text names one. */
+/**
+ * Strict JSON parse, then normalisation keeping the live portrait unless the text names one.
+ * A document past the editor's limits is refused, and a text far past them is not parsed.
+ */
 export function readResumeJson(text: string, liveAvatarUrl: string): JsonReadOutcome {
+  if (textOverLimit(text)) return { ok: false, message: undefined, limit: "document" };
   let value: unknown;
   try {
     value = JSON.parse(text);
   } catch (failure) {
     return { ok: false, message: messageOf(failure), position: jsonErrorPosition(text) };
   }
+  let resume: ResumeData;
   try {
-    return { ok: true, resume: loadResumeKeepingAvatar(value, liveAvatarUrl) };
+    resume = loadResumeKeepingAvatar(value, liveAvatarUrl);
   } catch (failure) {
     return { ok: false, message: messageOf(failure) };
   }
+  const limit = limitExceeded(resume);
+  return limit ? { ok: false, message: undefined, limit } : { ok: true, resume };
 }
 
 /**
@@ -203,10 +211,12 @@ export type PasteJsonOutcome = { jsonError: string } | { jsonText: string };
 export function pasteJsonText(
   clipboardText: string | null | undefined,
   liveAvatarUrl: string,
-  ui: Pick<WorkspaceTexts, "clipboardEmpty">,
+  ui: Pick<WorkspaceTexts, "clipboardEmpty" | "limits">,
 ): PasteJsonOutcome {
   if (!clipboardText) return { jsonError: ui.clipboardEmpty };
   const read = readResumeJson(clipboardText, liveAvatarUrl);
+  // A document past the limits never reaches the editor: its text alone could stall it.
+  if (!read.ok && read.limit) return { jsonError: ui.limits[read.limit] };
   // A valid paste is laid out neatly and loses unknown keys; an invalid one is shown as is.
   return { jsonText: read.ok ? serializeResumeForEditor(read.resume) : clipboardText };
 }
@@ -215,7 +225,7 @@ export function pasteJsonText(
 export async function pasteJsonFromClipboard(
   readText: () => Promise<string | null | undefined>,
   liveAvatarUrl: string,
-  ui: Pick<WorkspaceTexts, "clipboardEmpty" | "pasteJsonFailed">,
+  ui: Pick<WorkspaceTexts, "clipboardEmpty" | "pasteJsonFailed" | "limits">,
 ): Promise<PasteJsonOutcome> {
   let clipboardText: string | null | undefined;
   try {

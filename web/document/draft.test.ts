@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { parseDraft, serializeDraft } from "./draft";
+import { parseDraft, parsePageState, serializeDraft, serializePageState } from "./draft";
 import { createDefaultResume, type ResumeData } from "./resume-model";
 import { serializeResume } from "./serialize";
 
@@ -60,5 +60,26 @@ describe("draft", () => {
     expect(draft.document.theme).toBe("blue");
     expect(draft.document.leftSections).toEqual([]);
     expect(draft.document.mainSections).toEqual([{ title: "", entries: [] }]);
+  });
+});
+
+describe("page state", () => {
+  it("brings back the document, its file, its unsaved mark and the language", () => {
+    const state = { document: unfinished, filePath: null, unsaved: true, lang: "en" as const };
+    const back = parsePageState(serializePageState(state))!;
+    expect(back).toMatchObject({ filePath: null, unsaved: true, lang: "en" });
+    expect(serializeResume(back.document)).toBe(serializeResume(unfinished));
+  });
+
+  it("is not a draft, and a draft is not a page state", () => {
+    const state = {
+      document: unfinished,
+      filePath: "/a.json",
+      unsaved: false,
+      lang: "zh" as const,
+    };
+    expect(parseDraft(serializePageState(state))).toBeNull();
+    expect(parsePageState(serializeDraft(state))).toBeNull();
+    expect(parsePageState("{")).toBeNull();
   });
 });

@@ -5,6 +5,7 @@
 import { normalizeTemplateId } from "../render/template-catalogue";
 import { defaultThemeKey, isThemeKey } from "../render/themes";
 import type { LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "./resume-model";
+import type { Lang } from "./texts";
 
 export const draftFormat = "vitaloom-draft";
 export const draftVersion = 1;
@@ -106,5 +107,48 @@ export function parseDraft(text: string): Draft | null {
   return {
     document: draftDocument(value.document),
     filePath: typeof value.filePath === "string" ? value.filePath : null,
+  };
+}
+
+/**
+ * The page's state as the host keeps it in memory: the live document, its file, whether it
+ * has unsaved changes and the interface language. A page loaded again after its process died
+ * takes it back as it was.
+ */
+export interface PageState extends Draft {
+  unsaved: boolean;
+  lang: Lang;
+}
+
+export const pageStateFormat = "vitaloom-page-state";
+
+export function serializePageState(state: PageState): string {
+  return JSON.stringify({
+    format: pageStateFormat,
+    version: draftVersion,
+    lang: state.lang,
+    unsaved: state.unsaved,
+    filePath: state.filePath,
+    document: state.document,
+  });
+}
+
+/** The page state in `text`, or null when it is not one this version can read. */
+export function parsePageState(text: string): PageState | null {
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isRecord(value) || value.format !== pageStateFormat || value.version !== draftVersion) {
+    return null;
+  }
+  if (!isRecord(value.document)) return null;
+  return {
+    document: draftDocument(value.document),
+    filePath: typeof value.filePath === "string" ? value.filePath : null,
+    unsaved: value.unsaved === true,
+    lang: value.lang === "en" ? "en" : "zh",
   };
 }

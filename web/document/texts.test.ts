@@ -3,7 +3,7 @@ import { editingTexts, errorLine, formEditorTexts, languages, workspaceTexts } f
 
 describe("text tables", () => {
   it.each([
-    ["workspace", workspaceTexts, 36],
+    ["workspace", workspaceTexts, 37],
     ["form editor", formEditorTexts, 35],
     ["editing", editingTexts, 12],
   ] as const)(

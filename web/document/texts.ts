@@ -2,6 +2,8 @@
 // interface texts and the content (sample, prompt, template captions). Both languages
 // must carry the same keys: each table is typed by one interface for both.
 
+import type { LimitTexts } from "./limits";
+
 export type Lang = "zh" | "en";
 
 export const defaultLang: Lang = "zh";
@@ -42,6 +44,8 @@ export interface WorkspaceTexts {
   /** Where a JSON error is; {line} and {column} are filled in. */
   jsonErrorPosition: string;
   clipboardEmpty: string;
+  /** Why a document past the editor's limits was refused. */
+  limits: LimitTexts;
   pasteJsonFailed: string;
   localSaveFailed: string;
   localOpenFailed: string;
@@ -83,6 +87,13 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     jsonParseError: "JSON 格式错误",
     jsonErrorPosition: "（第 {line} 行，第 {column} 列）",
     clipboardEmpty: "剪贴板为空",
+    limits: {
+      document: "简历过大（不含头像最多 1,000,000 个字符），未载入",
+      portrait: "头像图片过大（最多约 6 MB），未载入",
+      text: "有一段文字过长（每段最多 10,000 个字符），未载入",
+      entries: "条目过多（最多 1,000 条），未载入",
+      sideItems: "侧栏项目过多（最多 1,000 项），未载入",
+    },
     pasteJsonFailed: "粘贴 JSON 失败",
     localSaveFailed: "本地保存失败",
     localOpenFailed: "打开简历失败",
@@ -122,6 +133,14 @@ export const workspaceTexts: Readonly<Record<Lang, Readonly<WorkspaceTexts>>> = 
     jsonParseError: "Invalid JSON format",
     jsonErrorPosition: " (line {line}, column {column})",
     clipboardEmpty: "Clipboard is empty",
+    limits: {
+      document:
+        "The résumé is too large (at most 1,000,000 characters, portrait not counted) and was not loaded",
+      portrait: "The portrait image is too large (at most about 6 MB) and was not loaded",
+      text: "A text is too long (at most 10,000 characters each) and was not loaded",
+      entries: "Too many entries (at most 1,000); the résumé was not loaded",
+      sideItems: "Too many side items (at most 1,000); the résumé was not loaded",
+    },
     pasteJsonFailed: "Failed to paste JSON",
     localSaveFailed: "Local save failed",
     localOpenFailed: "Failed to open resume",
@@ -315,3 +334,20 @@ export function jsonErrorPlace(
         .replace("{column}", String(position.column))
     : "";
 }
+
+/** Texts of a page that had to be loaded again after its process died. */
+export interface RecoveryTexts {
+  pageRestored: string;
+  pageReloaded: string;
+}
+
+export const recoveryTexts: Readonly<Record<Lang, Readonly<RecoveryTexts>>> = {
+  zh: {
+    pageRestored: "页面意外停止，已重新载入，你的简历已恢复",
+    pageReloaded: "页面意外停止，已重新载入",
+  },
+  en: {
+    pageRestored: "The page stopped unexpectedly and was reloaded. Your résumé was restored.",
+    pageReloaded: "The page stopped unexpectedly and was reloaded.",
+  },
+};

@@ -2,7 +2,8 @@ import { ArrowLeft, LoaderCircle } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ResumeData } from "../document";
 import type { Draft } from "../document/draft";
-import { editingTexts, workspaceTexts, type Lang } from "../document/texts";
+import { resumeLimits } from "../document/limits";
+import { editingTexts, recoveryTexts, workspaceTexts, type Lang } from "../document/texts";
 import { isHost, loadHostWindow } from "../host/bridge";
 import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
 import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
@@ -29,12 +30,15 @@ import type { UnsavedAnswer } from "./unsaved-guard";
 import { Button } from "./ui/button";
 import { useDocument, type ReplaceOptions } from "./use-document";
 import { useDraft } from "./use-draft";
+import { usePageRecovery } from "./use-page-recovery";
 import { readLeftPanelSize, storeLeftPanelSize } from "./workspace/panel-size";
 import { PreviewPane } from "./workspace/preview-pane";
 import { TemplateGallery } from "./workspace/template-gallery";
 import { WorkspaceSplit } from "./workspace/workspace-split";
 
 type ActiveView = "editor" | "templates";
+
+const recoveryNoticeMs = 8000;
 
 function localStore(): Storage | undefined {
   try {
@@ -107,11 +111,39 @@ export function AppShell() {
   // Start-up and every language change: that language's sample replaces the document.
   // A load overtaken by a later language change is dropped, so the last choice wins. The
   // history starts with the first load; later ones can be undone like any replacement.
+  // A page loaded again after its process died takes the person's document back instead.
+  // The sample is loaded for a language only when that language has no document yet.
   const firstLoad = useRef(true);
+  const documentFor = useRef<Lang | null>(null);
+  const startup = usePageRecovery(
+    { document, filePath: currentFilePath, unsaved, lang },
+    documentLoaded,
+    ({ reason, kept }) => {
+      const texts = recoveryTexts[kept?.lang ?? lang];
+      toast({
+        title: kept ? texts.pageRestored : texts.pageReloaded,
+        description: reason,
+        durationMs: recoveryNoticeMs,
+      });
+      if (!kept) return;
+      firstLoad.current = false;
+      documentFor.current = kept.lang;
+      setLang(kept.lang);
+      replaceDocument(kept.document, {
+        path: kept.filePath,
+        unsaved: kept.unsaved,
+        resetHistory: true,
+      });
+      setDocumentLoaded(true);
+    },
+  );
+  const starting = startup.state === "checking";
   useEffect(() => {
+    if (starting || documentFor.current === lang) return;
     let current = true;
     void loadLanguageSample(lang).then((loaded) => {
       if (!current) return;
+      documentFor.current = lang;
       replaceDocument(loaded, { path: null, resetHistory: firstLoad.current });
       firstLoad.current = false;
       setDocumentLoaded(true);
@@ -119,7 +151,7 @@ export function AppShell() {
     return () => {
       current = false;
     };
-  }, [lang, replaceDocument]);
+  }, [lang, replaceDocument, starting]);
 
   // The question before unsaved changes would be lost; one at a time.
   const [question, setQuestion] = useState<((answer: UnsavedAnswer) => void) | null>(null);
@@ -142,6 +174,8 @@ export function AppShell() {
     unsaved,
     ready: documentLoaded,
     restore: restoreDraft,
+    // The recovered page has the document already; a draft of it is kept, not offered.
+    adopt: startup.state === "recovered" && startup.kept !== null,
   });
 
   const template = normalizeTemplateId(document.template);
@@ -157,8 +191,15 @@ export function AppShell() {
     [editDocument],
   );
   const onAvatarChange = useCallback(
-    (dataUrl: string) => editDocument((current) => ({ ...current, avatarUrl: dataUrl })),
-    [editDocument],
+    (dataUrl: string) => {
+      // A picture past the limit would stall every page that shows it: the old one stays.
+      if (dataUrl.length > resumeLimits.portraitChars) {
+        toast({ title: ui.limits.portrait });
+        return;
+      }
+      editDocument((current) => ({ ...current, avatarUrl: dataUrl }));
+    },
+    [editDocument, toast, ui],
   );
   const onGallerySelect = useCallback(
     (id: TemplateId) => {

@@ -28,8 +28,10 @@ export function useDraft(options: {
   /** The start-up document is in place: the offer may show. */
   ready: boolean;
   restore: (draft: Draft) => void;
+  /** The document came back another way (a page loaded again): keep the draft, don't offer it. */
+  adopt?: boolean;
 }): DraftSync {
-  const { document, filePath, unsaved, ready, restore } = options;
+  const { document, filePath, unsaved, ready, restore, adopt = false } = options;
   const [found, setFound] = useState<Draft | null>(null);
   // Until the start-up check is done, nothing may overwrite the draft it is about to offer.
   const [checked, setChecked] = useState(!isHost());
@@ -74,11 +76,16 @@ export function useDraft(options: {
     [found, restore],
   );
 
+  const adopted = adopt && found !== null;
   useEffect(() => {
-    if (!checked || !isHost()) return;
-    keeper.current ??= createDraftKeeper(hostDraftStore, { exists: false });
+    if (adopted) undecided.current = false;
+  }, [adopted]);
+
+  useEffect(() => {
+    if (!(checked || adopted) || !isHost()) return;
+    keeper.current ??= createDraftKeeper(hostDraftStore, { exists: adopted });
     keeper.current.update({ document, filePath, unsaved });
-  }, [checked, document, filePath, unsaved]);
+  }, [checked, adopted, document, filePath, unsaved]);
 
   useEffect(() => () => keeper.current?.dispose(), []);
 
@@ -88,5 +95,5 @@ export function useDraft(options: {
     await (keeper.current ?? createDraftKeeper(hostDraftStore, { exists: true })).discardNow();
   }, []);
 
-  return { offered: ready ? found : null, answerOffer, discardNow };
+  return { offered: ready && !adopt ? found : null, answerOffer, discardNow };
 }

@@ -169,3 +169,41 @@ describe("runPdfExport", () => {
     expect(t.dialogs).toMatchObject([{ defaultPath: "简历.pdf" }]);
   });
 });
+
+describe("overlapping exports", () => {
+  it("print one after the other, each in a layout of its own, even when the first fails", async () => {
+    let releaseFirst: (outcome: unknown) => void = () => undefined;
+    let prints = 0;
+    const paths = ["/out/first.pdf", "/out/second.pdf"];
+    const t = setup(
+      async () => paths.shift() ?? null,
+      (name) => {
+        if (name !== "export_resume_pdf") return Promise.resolve(null);
+        prints += 1;
+        if (prints > 1) return Promise.resolve(null);
+        return new Promise((_, reject) => (releaseFirst = reject));
+      },
+    );
+    const first = runPdfExport(t.shell, t.env);
+    const second = runPdfExport(t.shell, t.env);
+    await vi.waitFor(() => expect(prints).toBe(1));
+    // The second waits while the first is printing: the layout is not touched again.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(t.log.filter((step) => step.startsWith("add")).length).toBe(1);
+    releaseFirst(new Error("engine failed"));
+    await Promise.all([first, second]);
+    const layout = t.log.filter((step) => /^(add|remove|export_resume_pdf)/.test(step));
+    expect(layout.map((step) => step.split(" ")[0])).toEqual([
+      "add",
+      "export_resume_pdf",
+      "remove",
+      "add",
+      "export_resume_pdf",
+      "remove",
+    ]);
+    expect(layout[1]).toContain("first.pdf");
+    expect(layout[4]).toContain("second.pdf");
+    expect(t.notices).toHaveLength(1);
+    expect(t.errors).toHaveLength(1);
+  });
+});

@@ -231,7 +231,21 @@ export type PdfDocumentDetails = Pick<PdfExportShell, "name" | "lang" | "values"
  * prints the page to `path` with the document's title, author, language and link areas. The
  * layout is left in every case.
  */
-export async function printExportLayout(
+export function printExportLayout(
+  path: string,
+  env?: Parameters<typeof printOneExportLayout>[1],
+  details?: PdfDocumentDetails,
+): Promise<void> {
+  // One print at a time: a second export waits for the first to leave the export layout,
+  // so neither prints the other's half-switched page.
+  const turn = printQueue.then(() => printOneExportLayout(path, env, details));
+  printQueue = turn.catch(() => undefined);
+  return turn;
+}
+
+let printQueue: Promise<unknown> = Promise.resolve();
+
+async function printOneExportLayout(
   path: string,
   env: Pick<
     PdfExportEnvironment,

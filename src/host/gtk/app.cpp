@@ -9,6 +9,7 @@
 #include "core/commands.hpp"
 #include "core/dispatch.hpp"
 #include "core/draft_commands.hpp"
+#include "core/page_recovery.hpp"
 #include "core/pdf_export.hpp"
 #include "core/serial_worker.hpp"
 #include "core/window_services.hpp"
@@ -31,6 +32,7 @@ namespace {
 struct Session {
   Dispatcher dispatcher;
   GioShell shell;
+  PageRecovery recovery;
   std::unique_ptr<GtkMainWindow> window;
   std::unique_ptr<WebView> web_view;
   std::shared_ptr<WebKitPagePrinter> printer;
@@ -73,6 +75,7 @@ void activate(GtkApplication* application, gpointer data) {
                          file_work_runner(*session->file_worker));
   register_window_services(session->dispatcher, *session->window);
   register_draft_commands(session->dispatcher, profile_data_dir(config));
+  register_page_recovery(session->dispatcher, session->recovery);
 
   session->web_view =
       std::make_unique<WebView>(config, session->dispatcher, launch->options.automation,
@@ -82,7 +85,13 @@ void activate(GtkApplication* application, gpointer data) {
   session->pdf_exporter = std::make_unique<PdfExporter>(session->printer, &post_to_ui_thread);
   register_pdf_export(session->dispatcher, *session->pdf_exporter);
   GtkMainWindow* window = session->window.get();
-  web_view->on_fatal_error(&die);
+  // A lost page is loaded again and gets the person's document back from the host's copy;
+  // the window, and everything the host holds, never went away.
+  web_view->on_web_process_lost([web_view, recovery = &session->recovery](const std::string& why) {
+    if (!recovery->page_lost(why)) die(why + ", again and again; giving up");
+    std::fprintf(stderr, "vitaloom: %s; loading the page again\n", why.c_str());
+    web_view->load_entry();
+  });
   web_view->on_close_requested([window] { gtk_widget_destroy(GTK_WIDGET(window->widget())); });
   web_view->on_pointer_event([window](const GdkEvent* event) { window->note_pointer(event); });
   // A page that loads afresh has not taken up close requests (yet).

@@ -105,7 +105,7 @@ int run_export(const AppConfig& config, const ExportRequest& request) {
   session->printer = std::make_shared<WebKitPagePrinter>(web_view->view());
   session->pdf_exporter = std::make_unique<PdfExporter>(session->printer, &post_to_ui_thread);
   register_pdf_export(session->dispatcher, *session->pdf_exporter);
-  web_view->on_fatal_error([&finish](const std::string& message) { finish(fail(message)); });
+  web_view->on_web_process_lost([&finish](const std::string& message) { finish(fail(message)); });
   web_view->on_close_requested([&finish] { finish(fail("the page closed before the export")); });
 
   // An offscreen window is realised and mapped as far as the engine can tell (so the page

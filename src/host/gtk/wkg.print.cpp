@@ -1,6 +1,7 @@
 #include "gtk/wkg.print.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,33 +36,36 @@ struct PaperSizeFree {
 using PaperSizePtr = std::unique_ptr<GtkPaperSize, PaperSizeFree>;
 
 // One print under way: the operation is kept until it has finished, and only its first
-// outcome counts ("failed" is followed by "finished").
+// outcome counts ("failed" is followed by "finished"). The outcome is reported once the
+// operation's own signal emission is over, so the next queued print starts on a quiet engine.
 struct PrintJob {
   GObjectPtr<WebKitPrintOperation> operation;
   PagePrinter::PrintDone done;
-
-  void settle(Status outcome) {
-    if (!done) return;
-    auto call = std::move(done);
-    done = nullptr;
-    call(std::move(outcome));
-  }
+  std::optional<Status> outcome;
 
   static void on_failed(WebKitPrintOperation*, GError* error, gpointer self) {
+    auto* job = static_cast<PrintJob*>(self);
+    if (job->outcome) return;
     // The error belongs to the engine.
     const bool has_text = error != nullptr && error->message != nullptr && *error->message;
-    static_cast<PrintJob*>(self)->settle(
-        fail(has_text ? std::string(error->message) : std::string("WebKit PDF 导出失败")));
+    job->outcome =
+        fail(has_text ? std::string(error->message) : std::string("WebKit PDF 导出失败"));
   }
 
   static void on_finished(WebKitPrintOperation* operation, gpointer self) {
     auto* job = static_cast<PrintJob*>(self);
     g_signal_handlers_disconnect_by_data(operation, job);
-    job->settle({});
-    // Let go of the operation after its own signal emission has ended.
+    if (!job->outcome) job->outcome = Status{};
     g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, job,
-        [](gpointer data) { delete static_cast<PrintJob*>(data); });
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+          auto* finished = static_cast<PrintJob*>(data);
+          auto done = std::move(finished->done);
+          finished->done = nullptr;
+          if (done) done(std::move(*finished->outcome));
+          return G_SOURCE_REMOVE;
+        },
+        job, [](gpointer data) { delete static_cast<PrintJob*>(data); });
   }
 };
 
@@ -107,7 +111,7 @@ void WebKitPagePrinter::print_to_pdf_impl(const std::filesystem::path& path,
   webkit_settings_set_print_backgrounds(webkit_web_view_get_settings(view_),
                                         settings.print_backgrounds ? TRUE : FALSE);
 
-  auto* job = new PrintJob{adopt(webkit_print_operation_new(view_)), std::move(done)};
+  auto* job = new PrintJob{adopt(webkit_print_operation_new(view_)), std::move(done), std::nullopt};
   WebKitPrintOperation* operation = job->operation.get();
   webkit_print_operation_set_print_settings(operation, print_settings.get());
   webkit_print_operation_set_page_setup(operation, page_setup.get());

@@ -332,7 +332,8 @@ void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminat
                     : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
                         ? "exceeded its memory limit"
                         : "was terminated";
-  if (web_view->fatal_error_) web_view->fatal_error_(std::string("The web process ") + why);
+  if (web_view->web_process_lost_)
+    web_view->web_process_lost_(std::string("The web process ") + why);
 }
 
 gboolean WebView::on_pointer(GtkWidget*, GdkEvent* event, gpointer self) {

@@ -41,9 +41,10 @@ class WebView {
   void on_close_requested(std::function<void()> handler) { close_requested_ = std::move(handler); }
   // A new page starts loading into the view (the first load, or a reload).
   void on_load_started(std::function<void()> handler) { load_started_ = std::move(handler); }
-  // A fatal failure of the engine: the process cannot go on.
-  void on_fatal_error(std::function<void(const std::string&)> handler) {
-    fatal_error_ = std::move(handler);
+  // The page's web process has gone (crashed, over its memory limit, killed); the text says
+  // how. The view stays and can load the page again.
+  void on_web_process_lost(std::function<void(const std::string&)> handler) {
+    web_process_lost_ = std::move(handler);
   }
   // Every pointer press, release and motion in the view, before the page sees it.
   void on_pointer_event(std::function<void(const GdkEvent*)> handler) {
@@ -76,7 +77,7 @@ class WebView {
   WebKitWebView* view_ = nullptr;  // our own strong reference
   std::function<void()> close_requested_;
   std::function<void()> load_started_;
-  std::function<void(const std::string&)> fatal_error_;
+  std::function<void(const std::string&)> web_process_lost_;
   std::function<void(const GdkEvent*)> pointer_event_;
 };
 

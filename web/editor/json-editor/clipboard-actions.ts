@@ -10,7 +10,7 @@ export const promptCopiedMilliseconds = 2000;
 
 export interface ClipboardActionContext {
   lang: Lang;
-  ui: Pick<WorkspaceTexts, "clipboardEmpty" | "pasteJsonFailed">;
+  ui: Pick<WorkspaceTexts, "clipboardEmpty" | "pasteJsonFailed" | "limits">;
   /** The JSON editor's current text. */
   jsonSource: string;
   /** The live document's portrait, kept when pasted text has none. */

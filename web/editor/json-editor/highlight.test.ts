@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { escapeHtml, highlightJson, highlightJsonLines } from "./highlight";
+import { escapeHtml, highlightJson, highlightJsonLines, maxColouredChars } from "./highlight";
 
 const key = (html: string) => `<span class="json-key">${html}</span>`;
 const str = (html: string) => `<span class="json-string">${html}</span>`;
@@ -81,5 +81,14 @@ describe("highlightJsonLines", () => {
     expect(lines.at(-1)).toBe("");
     const unwrap = (html: string) => html.replace(/<[^>]+>/g, "");
     expect(unwrap(lines.join("\n"))).toBe(unwrap(highlightJson(text)));
+  });
+});
+
+describe("an over-long text", () => {
+  it("is only escaped, line by line, not coloured", () => {
+    const text = `{"a": "<b>"}\n${"x".repeat(maxColouredChars)}`;
+    const lines = highlightJsonLines(text);
+    expect(lines[0]).toBe('{"a": "&lt;b&gt;"}');
+    expect(lines).toHaveLength(2);
   });
 });

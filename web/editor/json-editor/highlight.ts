@@ -42,12 +42,18 @@ export function highlightJson(text: string): string {
 
 const spanOpen = '<span class="';
 
+/** The longest text that is coloured: the document limit's worth. */
+export const maxColouredChars = 1_000_000;
+
 /**
  * The highlighted HTML cut at line breaks: one self-contained HTML string per line of the
  * text, a string token that spans lines being closed at each line end and reopened on the
  * next. Lets the editor update only the lines that changed.
  */
 export function highlightJsonLines(text: string): string[] {
+  // Past the largest document the editor takes, the text stays uncoloured: colouring it
+  // would only slow down a text that is refused anyway.
+  if (text.length > maxColouredChars) return escapeHtml(text).split("\n");
   let carried = ""; // the opening tag of a token still open at the previous line's end
   return highlightJson(text)
     .split("\n")

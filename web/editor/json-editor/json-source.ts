@@ -15,15 +15,15 @@ export type JsonChangeOutcome =
 export function readJsonSource(
   text: string,
   liveAvatarUrl: string,
-  ui: Pick<WorkspaceTexts, "jsonParseError" | "jsonErrorPosition">,
+  ui: Pick<WorkspaceTexts, "jsonParseError" | "jsonErrorPosition" | "limits">,
 ): JsonChangeOutcome {
   const read = readResumeJson(text, liveAvatarUrl);
-  return read.ok
-    ? { resume: read.resume, jsonError: null }
-    : {
-        resume: null,
-        jsonError: errorLine(ui.jsonParseError, read.message) + jsonErrorPlace(ui, read.position),
-      };
+  if (read.ok) return { resume: read.resume, jsonError: null };
+  if (read.limit) return { resume: null, jsonError: ui.limits[read.limit] };
+  return {
+    resume: null,
+    jsonError: errorLine(ui.jsonParseError, read.message) + jsonErrorPlace(ui, read.position),
+  };
 }
 
 export const jsonWordWrapStorageKey = "resume-editor-json-word-wrap";
@@ -75,7 +75,7 @@ export interface JsonChangeTarget {
 export function applyJsonChange(
   text: string,
   liveAvatarUrl: string,
-  ui: Pick<WorkspaceTexts, "jsonParseError" | "jsonErrorPosition">,
+  ui: Pick<WorkspaceTexts, "jsonParseError" | "jsonErrorPosition" | "limits">,
   target: JsonChangeTarget,
 ): void {
   target.setJsonSource(text);
