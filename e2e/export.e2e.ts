@@ -127,10 +127,11 @@ function pageSizes(file: string): string[] {
 
 /** Page `page` rasterised (20 dpi unless asked): its size and the colour at a fraction of it. */
 function raster(file: string, page: number, dpi = 20) {
-  const ppm = execFileSync("pdftoppm", [
-    ...["-r", String(dpi), "-f", String(page), "-l", String(page), "-singlefile"],
-    file,
-  ]);
+  const ppm = execFileSync(
+    "pdftoppm",
+    [...["-r", String(dpi), "-f", String(page), "-l", String(page), "-singlefile"], file],
+    { maxBuffer: 64 * 1024 * 1024 },
+  );
   const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
   if (!header) throw new Error("pdftoppm did not give a PPM image");
   const [width, height] = [Number(header[1]), Number(header[2])];
