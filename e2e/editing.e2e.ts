@@ -115,12 +115,8 @@ async function stop(): Promise<void> {
 }
 
 /** The window manager's close (Alt+F4 in openbox), as a person would close the window. */
-function closeWindowFromSystem(run: RunningApp) {
-  const ids = run
-    .x("xdotool", "search", "--onlyvisible", "--name", "^Vitaloom$")
-    .trim()
-    .split("\n");
-  run.x("xdotool", "windowactivate", "--sync", ids.at(-1)!);
+async function closeWindowFromSystem(run: RunningApp) {
+  run.x("xdotool", "windowactivate", "--sync", await run.windowId());
   run.x("xdotool", "key", "alt+F4");
 }
 
@@ -512,7 +508,7 @@ describe("the question before unsaved changes are lost", () => {
       () => press("Control", "q"),
       () => chooseMenuItem(browser, "文件", "退出Ctrl+Q"),
       () => browser.$('button[aria-label="关闭"]').click(),
-      async () => closeWindowFromSystem(app),
+      () => closeWindowFromSystem(app),
     ]) {
       await close();
       await answerQuestion(browser, "取消");
@@ -540,7 +536,7 @@ describe("Exit and the window's close end the run as answered", () => {
       const file = join(app.dir, "at-exit.json");
       app.answerDialogs([file]);
       if (road === "Ctrl+Q") await press("Control", "q");
-      else closeWindowFromSystem(app);
+      else await closeWindowFromSystem(app);
       await answerQuestion(browser, answer).catch(() => undefined); // the session ends with it
       await waitForExit(app);
       if (answer === "保存") expect(readFileSync(file, "utf8")).toBe(expected);

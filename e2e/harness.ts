@@ -17,6 +17,11 @@ export interface RunningApp {
   dialogRequests(): Record<string, unknown>[];
   /** Runs an X tool against the app's display. */
   x(command: string, ...args: string[]): string;
+  /**
+   * The X window of this run's application (found by its process, not by its title: a window
+   * of an earlier run that is still closing carries the same title on the shared display).
+   */
+  windowId(): Promise<string>;
   stop(): Promise<void>;
 }
 
@@ -71,9 +76,34 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     { timeout: 30_000, interval: 250 },
   );
 
+  const x = (command: string, ...args: string[]) =>
+    execFileSync(command, args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" });
+  const lines = (run: () => string) => {
+    try {
+      return run().trim().split("\n").filter(Boolean);
+    } catch {
+      return []; // the tools exit with 1 when they find nothing
+    }
+  };
+  const windowId = async () => {
+    for (let attempt = 0; attempt < 50; attempt += 1) {
+      // The process that holds this run's dialog script on its command line is the app.
+      const pids = lines(() =>
+        execFileSync("pgrep", ["-f", "--", dialogScript], { encoding: "utf8" }),
+      );
+      for (const pid of pids) {
+        const windows = lines(() => x("xdotool", "search", "--onlyvisible", "--pid", pid));
+        if (windows.length > 0) return windows.at(-1)!;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error("the application's window was not found");
+  };
+
   return {
     browser,
     dir,
+    windowId,
     answerDialogs: (answers) => writeFileSync(dialogScript, JSON.stringify(answers)),
     dialogRequests: () => {
       try {
@@ -85,8 +115,7 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
         return [];
       }
     },
-    x: (command, ...args) =>
-      execFileSync(command, args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" }),
+    x,
     stop: async () => {
       await browser.deleteSession().catch(() => undefined);
       rmSync(dir, { recursive: true, force: true });

@@ -23,19 +23,24 @@ export async function resizeWindow(app: RunningApp, width: number, height: numbe
       { timeout: 5_000, timeoutMsg: "the window stayed maximised" },
     );
   }
-  const id = app
-    .x("xdotool", "search", "--onlyvisible", "--name", "^Vitaloom$")
-    .trim()
-    .split("\n")[0]!;
-  app.x("xdotool", "windowsize", "--sync", id, String(width), String(height));
+  // The window manager may answer a resize late or, right after the window left its
+  // maximised state, not at all: ask again until the page's viewport has the size.
   let viewport: [number, number] = [0, 0];
-  await browser.waitUntil(
-    async () => {
-      viewport = (await browser.execute(() => [innerWidth, innerHeight])) as [number, number];
-      return Math.abs(viewport[0] - width) <= 2 && Math.abs(viewport[1] - height) <= 40;
-    },
-    { timeout: 10_000, timeoutMsg: `the window never became ${width} × ${height}` },
-  );
+  const fits = () => Math.abs(viewport[0] - width) <= 2 && Math.abs(viewport[1] - height) <= 40;
+  for (let attempt = 0; attempt < 5 && !fits(); attempt += 1) {
+    app.x("xdotool", "windowsize", "--sync", await app.windowId(), String(width), String(height));
+    await browser
+      .waitUntil(
+        async () => {
+          viewport = (await browser.execute(() => [innerWidth, innerHeight])) as [number, number];
+          return fits();
+        },
+        { timeout: 4_000, interval: 200 },
+      )
+      .catch(() => undefined);
+  }
+  if (!fits())
+    throw new Error(`the window never became ${width} × ${height} (${viewport.join(" × ")})`);
   // Let the split and the container queries settle: the left panel keeps its width for a
   // few checks in a row.
   let last = -1;

@@ -74,11 +74,17 @@ async function openMenu(menu: string, firstItem: string) {
       return;
     } catch (error) {
       if (attempt >= 3) throw error;
-      await browser.keys("Escape");
+      // Another menu open: Escape closes it. With none open, Escape would leave the gallery.
+      if ((await menuStates()).some((state) => state.endsWith(":open"))) {
+        await browser.keys("Escape");
+      }
       await browser.pause(200);
     }
   }
 }
+
+const focusInOpenMenu = () =>
+  browser.execute(() => document.activeElement?.closest("[role=menu][data-state=open]") != null);
 
 /** Waits until no menu is open or fading out. */
 const menusGone = () =>
@@ -124,9 +130,7 @@ describe("menu bar", () => {
     );
   });
 
-  // Held back: fails since the Edit menu and the window-wide shortcuts joined the shell; to be
-  // worked through.
-  it.skip("moves between open menus with the arrow keys, wrapping around", async () => {
+  it("moves between open menus with the arrow keys, wrapping around", async () => {
     await menusGone();
     await openMenu("文件", "新建");
     const steps: [string, string][] = [
@@ -137,6 +141,8 @@ describe("menu bar", () => {
       ["ArrowLeft", "帮助"],
     ];
     for (const [key, menu] of steps) {
+      // The arrows act on the menu that has the focus: wait for it to take it.
+      await until(focusInOpenMenu, `the focus did not move into the menu before ${key}`);
       await browser.keys(key);
       await until(
         async () =>
@@ -145,13 +151,7 @@ describe("menu bar", () => {
       );
     }
     // The keyboard stays in the open menu: Down and Enter choose its first item.
-    await until(
-      async () =>
-        browser.execute(
-          () => document.activeElement?.closest("[role=menu][data-state=open]") != null,
-        ),
-      "the focus did not move into the open menu",
-    );
+    await until(focusInOpenMenu, "the focus did not move into the open menu");
     await browser.keys("ArrowDown");
     await until(
       async () => (await browser.execute(() => document.activeElement?.textContent)) === "关于",
@@ -323,8 +323,7 @@ describe("export", () => {
 describe("template gallery", () => {
   it.each([
     ["its Back button", () => clickButton(browser, "返回编辑")],
-    // Held back: Escape, since the window-wide shortcuts joined the shell; to be worked through.
-    // ["Escape", () => browser.keys("Escape")],
+    ["Escape", () => browser.keys("Escape")],
   ])("returns to the editor by %s, keeping the template", async (_how, leave) => {
     const before = (await shellState(browser))!.document.template;
     await chooseMenuItem(browser, "视图", "模板");
@@ -335,9 +334,37 @@ describe("template gallery", () => {
     expect((await shellState(browser))!.document.template).toBe(before);
   });
 
-  // Held back: fails since the Edit menu and the window-wide shortcuts joined the shell; to be
-  // worked through.
-  it.skip("lets Escape close a menu over the gallery without leaving it", async () => {
+  it("leaves the gallery on an Escape pressed as soon as the menu chose it", async () => {
+    await menusGone();
+    await openMenu("视图", "模板");
+    await until(focusInOpenMenu, "the focus did not move into the menu");
+    await browser.execute(() => {
+      const seen = { gallery: false };
+      (window as unknown as { __seen: typeof seen }).__seen = seen;
+      new MutationObserver(() => {
+        if (document.querySelector(".resume-template-gallery")) seen.gallery = true;
+      }).observe(document.body, { subtree: true, childList: true });
+    });
+    // 模板 is the second item (one key per action: the driver drops a key repeated in one).
+    await browser.keys("ArrowDown");
+    await browser.keys("ArrowDown");
+    await until(
+      async () => (await browser.execute(() => document.activeElement?.textContent)) === "模板",
+      "Down did not reach 模板",
+    );
+    // Escape follows Enter at once, while the menu is still fading out.
+    await browser.keys(["Enter", "Escape"]);
+    await until(
+      () =>
+        browser.execute(
+          () => (window as unknown as { __seen: { gallery: boolean } }).__seen.gallery,
+        ),
+      "Enter on 模板 did not open the gallery",
+    );
+    await waitForShell(browser, (s) => s.activeView === "editor", "still in the gallery");
+  });
+
+  it("lets Escape close a menu over the gallery without leaving it", async () => {
     await chooseMenuItem(browser, "视图", "模板");
     await waitForShell(browser, (s) => s.activeView === "templates", "no gallery");
     await openMenu("文件", "新建");
@@ -353,10 +380,8 @@ describe("small windows", () => {
   it.each([
     [800, 600, "zh"],
     [800, 600, "en"],
-    // 640 × 480 is held back: in the last full run the window manager did not always apply
-    // that size ("the window never became 640 × 480"); to be worked through.
-    // [640, 480, "zh"],
-    // [640, 480, "en"],
+    [640, 480, "zh"],
+    [640, 480, "en"],
   ] as const)("%i × %i (%s): nothing overlaps or is cut short", async (width, height, lang) => {
     // Notifications of earlier cases float over the layout until they leave.
     await until(
@@ -381,8 +406,7 @@ describe("small windows", () => {
     }
   });
 
-  // Held back with the 640 × 480 cases above (it needs that size).
-  it.skip("keeps the words of icon-only buttons as their names and tooltips", async () => {
+  it("keeps the words of icon-only buttons as their names and tooltips", async () => {
     await switchLanguage("en");
     await resizeWindow(app, 640, 480);
     const named = await browser.execute(() =>

@@ -86,7 +86,8 @@ async function benchJsdom() {
   });
   try {
     const load = (path) => vite.ssrLoadModule(path);
-    const { loadResumeKeepingAvatar, serializeResumeForEditor } = await load("/document/index.ts");
+    const { loadResumeKeepingAvatar, serializeResumeForEditor, shareUnchanged } =
+      await load("/document/index.ts");
     const { highlightJson } = await load("/editor/json-editor/highlight.ts");
     const { JsonEditor } = await load("/editor/json-editor/json-editor.tsx");
     const { TemplatePages } = await load("/render/template-pages.tsx");
@@ -102,7 +103,8 @@ async function benchJsdom() {
 
     console.log(`jsdom: page-side work per keystroke, ${rounds} keystrokes each`);
     for (const [label, raw] of documents()) {
-      const start = loadResumeKeepingAvatar(raw, "");
+      let current = loadResumeKeepingAvatar(raw, "");
+      const start = current;
       let text = serializeResumeForEditor(start);
       const root = createRoot(document.getElementById("root"));
       const withPreview = process.env.BENCH_PREVIEW !== "0";
@@ -130,7 +132,11 @@ async function benchJsdom() {
       for (let round = 0; round < rounds; round += 1) {
         text = typed(text, round);
         const t0 = performance.now();
-        const resume = loadResumeKeepingAvatar(JSON.parse(text), "");
+        // As the shell does: what the keystroke did not touch stays the same object.
+        const resume = (current = shareUnchanged(
+          current,
+          loadResumeKeepingAvatar(JSON.parse(text), ""),
+        ));
         const t1 = performance.now();
         highlightJson(text);
         const t2 = performance.now();

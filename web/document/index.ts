@@ -7,3 +7,4 @@ export * from "./texts";
 export * from "./white-space";
 export * from "./pdf-details";
 export * from "./draft";
+export * from "./share-unchanged";

@@ -49,6 +49,15 @@ function localStore(): Storage | undefined {
 }
 
 /** The top of the page: owns the live document and every piece of interface state. */
+// What Escape closes first, when it is open: dialogs and questions, menus, lists, popovers.
+const openLayers = [
+  "[role=dialog][data-state=open]",
+  "[role=alertdialog][data-state=open]",
+  "[role=menu][data-state=open]",
+  "[role=listbox]",
+  "[data-radix-popper-content-wrapper] [data-state=open]",
+].join(", ");
+
 export function AppShell() {
   const { toast } = useToast();
   const [lang, setLang] = useState<Lang>("zh");
@@ -94,18 +103,18 @@ export function AppShell() {
     [installDocument],
   );
 
-  // The gallery is left by its Back button or by Escape (unless Escape closes a menu,
-  // a list or a dialog on top of it).
+  // The gallery is left by its Back button or by Escape, unless Escape closes a menu, a
+  // list or a dialog on top of it. Seen before those layers take the key: a menu that is
+  // still fading out also claims Escape, though nothing is open any more.
   useEffect(() => {
     if (activeView !== "templates") return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key !== "Escape" || event.defaultPrevented) return;
-      const layers = "[role=dialog][data-state=open], [role=menu][data-state=open], [role=listbox]";
-      if (window.document.querySelector(layers)) return;
+      if (window.document.querySelector(openLayers)) return;
       setActiveView("editor");
     };
-    window.addEventListener("keydown", onKeyDown);
-    return () => window.removeEventListener("keydown", onKeyDown);
+    window.addEventListener("keydown", onKeyDown, true);
+    return () => window.removeEventListener("keydown", onKeyDown, true);
   }, [activeView]);
 
   // Start-up and every language change: that language's sample replaces the document.

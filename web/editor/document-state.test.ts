@@ -103,6 +103,32 @@ describe("document history", () => {
     );
   });
 
+  it("a new parse of the text keeps the parts the keystroke did not touch", () => {
+    const entry = { title: "Role", subtitle: "Firm", description: ["Did things"] };
+    const before: ResumeData = {
+      ...sample,
+      leftSections: [{ title: "Contact", items: [{ value: "a@b.c", icon: "mail" }] }],
+      mainSections: [
+        { title: "Work", entries: [entry, { ...entry, title: "Earlier role" }] },
+        { title: "School", entries: [entry] },
+      ],
+    };
+    const base = initialDocumentState(before);
+    const parsed = JSON.parse(JSON.stringify(before)) as ResumeData;
+    parsed.mainSections[0]!.entries[0]!.description[0] += "!";
+    const state = run(base, {
+      type: "jsonText",
+      text: `${base.jsonSource} `,
+      document: parsed,
+      jsonError: null,
+    });
+    expect(state.document).toEqual(parsed);
+    expect(state.document.mainSections[0]!.entries[0]).not.toBe(entry);
+    expect(state.document.mainSections[0]!.entries[1]).toBe(before.mainSections[0]!.entries[1]);
+    expect(state.document.mainSections[1]).toBe(before.mainSections[1]);
+    expect(state.document.leftSections).toBe(before.leftSections);
+  });
+
   it("joins keystrokes of one word and keeps separate writers apart", () => {
     let state = initialDocumentState(sample);
     let text = state.jsonSource;

@@ -3,7 +3,7 @@
 // once, and the document starts afresh with the file it came from) and `edit` (the text
 // follows). The JSON editor's own road, `jsonText`, keeps the text exactly as typed.
 
-import { serializeResumeForEditor, type ResumeData } from "../document";
+import { serializeResumeForEditor, shareUnchanged, type ResumeData } from "../document";
 import {
   allStates,
   canRedo,
@@ -163,7 +163,11 @@ export function documentReducer(state: DocumentState, action: DocumentAction): D
       if (action.text === state.jsonSource && action.jsonError === state.jsonError) return state;
       const next = {
         ...state,
-        document: action.document ?? state.document,
+        // A new parse of the whole text: what the keystroke did not touch stays the same
+        // object, so the preview re-renders only what changed.
+        document: action.document
+          ? shareUnchanged(state.document, action.document)
+          : state.document,
         jsonSource: action.text,
         jsonError: action.jsonError,
         keepJsonTextOnce: false,

@@ -1,4 +1,4 @@
-import { useRef, type CSSProperties, type ReactNode } from "react";
+import { memo, useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { greyTone } from "./portrait-print";
@@ -125,7 +125,8 @@ function MosaicEntry({ entry, lead }: { entry: MainEntry; lead?: ReactNode }) {
   );
 }
 
-function MainSectionBlock({ section }: { section: MainSection }) {
+// Memoised: the document keeps the sections an edit did not touch.
+const MainSectionBlock = memo(function MainSectionBlock({ section }: { section: MainSection }) {
   return (
     <LeadSection
       className="resume-pm-section"
@@ -134,7 +135,7 @@ function MainSectionBlock({ section }: { section: MainSection }) {
       entry={(entry, lead) => <MosaicEntry entry={entry} lead={lead} />}
     />
   );
-}
+});
 
 /**
  * Two flows under a page-1 header whose measured height decides where the columns and the

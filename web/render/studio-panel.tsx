@@ -1,4 +1,4 @@
-import { useRef, type CSSProperties, type ReactNode, type RefObject } from "react";
+import { memo, useRef, type CSSProperties, type ReactNode, type RefObject } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { LeadSection } from "./band-parts";
@@ -198,7 +198,8 @@ function EntryBlock({ entry, sectionHead }: { entry: MainEntry; sectionHead?: Re
   );
 }
 
-function MainSectionBlock({ section }: { section: MainSection }) {
+// Memoised: the document keeps the sections an edit did not touch.
+const MainSectionBlock = memo(function MainSectionBlock({ section }: { section: MainSection }) {
   const head = (
     <div className="resume-sp-section-head">
       <h2 className="resume-sp-section-title">{section.title}</h2>
@@ -213,7 +214,7 @@ function MainSectionBlock({ section }: { section: MainSection }) {
       entry={(entry, lead) => <EntryBlock entry={entry} sectionHead={lead} />}
     />
   );
-}
+});
 
 export function StudioPanelTemplate({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
   const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =

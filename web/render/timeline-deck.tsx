@@ -1,4 +1,4 @@
-import type { CSSProperties } from "react";
+import { memo, type CSSProperties } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
 import { BandPages, DescriptionLines } from "./band-parts";
@@ -126,7 +126,8 @@ function TimelineEntry({ entry }: { entry: MainEntry }) {
 
 // The engine ignores break-after: avoid inside columns: the head row is kept with the first
 // entry by an unbreakable wrapper around both.
-function MainSectionBlock({ section }: { section: MainSection }) {
+// Memoised: the document keeps the sections an edit did not touch.
+const MainSectionBlock = memo(function MainSectionBlock({ section }: { section: MainSection }) {
   const [first, ...rest] = section.entries;
   return (
     <section className="resume-td-section">
@@ -142,7 +143,7 @@ function MainSectionBlock({ section }: { section: MainSection }) {
       ))}
     </section>
   );
-}
+});
 
 export function TimelineDeckTemplate(props: TemplateProps) {
   const { data, lang } = props;

@@ -1,4 +1,4 @@
-import { useRef, type CSSProperties, type ReactNode } from "react";
+import { memo, useRef, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
 import { FittedName } from "./fitted-name";
@@ -43,7 +43,9 @@ const avatarPlaceholder: Readonly<Record<Lang, string>> = { zh: "暂无头像", 
 // The engine ignores break-after: avoid inside columns, so a heading is kept with what
 // follows by an unbreakable wrapper around it and the first item or entry part. The
 // property stays on the headings for engines that honour it.
-function SideGroup({
+// Groups, sections and entries are memoised: the document keeps the objects an edit did not
+// touch, so a keystroke re-renders only the part it changed, on every sheet.
+const SideGroup = memo(function SideGroup({
   section,
   prefix: p,
   renderItem,
@@ -64,7 +66,7 @@ function SideGroup({
       ) : null}
     </div>
   );
-}
+});
 
 function DatedEntry({
   entry,
@@ -145,7 +147,7 @@ function undatedParts(entry: MainEntry, lines: string[], p: Prefix) {
  * first part only (the whole entry for the dated form, which never breaks), so a long
  * undated entry breaks instead of moving whole or being cut at the foot of a page.
  */
-function Entry({
+const Entry = memo(function Entry({
   entry,
   heading,
   prefix: p,
@@ -175,9 +177,34 @@ function Entry({
       {rest}
     </div>
   );
-}
+});
 
-function MainContent({
+const MainSectionBlock = memo(function MainSectionBlock({
+  section,
+  prefix: p,
+  headingClassName,
+}: {
+  section: MainSection;
+  prefix: Prefix;
+  headingClassName: string;
+}) {
+  const [first, ...rest] = section.entries;
+  const heading = (
+    <h2 className={headingClassName} key="heading">
+      {section.title}
+    </h2>
+  );
+  return (
+    <section className={`${p}-section`}>
+      {first ? <Entry entry={first} heading={heading} prefix={p} /> : heading}
+      {rest.map((entry, entryIndex) => (
+        <Entry entry={entry} key={entryIndex} prefix={p} />
+      ))}
+    </section>
+  );
+});
+
+const MainContent = memo(function MainContent({
   sections,
   prefix: p,
   headingClassName,
@@ -188,25 +215,17 @@ function MainContent({
 }) {
   return (
     <div className={`${p}-main`}>
-      {sections.map((section, index) => {
-        const [first, ...rest] = section.entries;
-        const heading = (
-          <h2 className={headingClassName} key="heading">
-            {section.title}
-          </h2>
-        );
-        return (
-          <section className={`${p}-section`} key={index}>
-            {first ? <Entry entry={first} heading={heading} prefix={p} /> : heading}
-            {rest.map((entry, entryIndex) => (
-              <Entry entry={entry} key={entryIndex} prefix={p} />
-            ))}
-          </section>
-        );
-      })}
+      {sections.map((section, index) => (
+        <MainSectionBlock
+          section={section}
+          prefix={p}
+          headingClassName={headingClassName}
+          key={index}
+        />
+      ))}
     </div>
   );
-}
+});
 
 export interface SplitColumnsLayout {
   prefix: Prefix;

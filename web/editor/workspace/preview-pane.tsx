@@ -4,6 +4,10 @@ import type { Lang } from "../../document/texts";
 import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
 
+// Memoised: the pane re-renders with the new document at once but shows the deferred one;
+// that first render must not lay the old document out again.
+const DeferredPages = memo(TemplatePages);
+
 export interface PreviewPaneProps {
   data: ResumeData;
   lang: Lang;
@@ -33,7 +37,7 @@ export const PreviewPane = memo(function PreviewPane({
       data-page-count={pageCount}
     >
       <PageWindowing scrollRoot={scrollRoot}>
-        <TemplatePages
+        <DeferredPages
           data={shownData}
           lang={lang}
           onAvatarChange={onAvatarChange}
