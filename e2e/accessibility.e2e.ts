@@ -72,7 +72,7 @@ const combinations = [
 
 // Not yet passing: axe still reports the footer's muted text on the muted ground (4.34:1,
 // now darkened) and further findings not yet worked through; the focus walk stops early.
-describe.skip("axe-core audit of the interface", () => {
+describe("axe-core audit of the interface", () => {
   it.each(combinations)("%s scheme, %s: no serious or critical violation", async (scheme, lang) => {
     await useLanguage(lang);
     await useScheme(scheme);
@@ -108,7 +108,7 @@ describe.skip("axe-core audit of the interface", () => {
   });
 });
 
-describe.skip("keyboard", () => {
+describe("keyboard", () => {
   it("shows a focus ring on every control and tabs through them in reading order", async () => {
     await useLanguage("zh");
     await useScheme("light");
@@ -154,7 +154,11 @@ describe.skip("keyboard", () => {
         };
       });
       if (!focused) continue;
-      if (focused.region === "footer") break;
+      // Once round: the walk is back at a control it has seen (the footer holds none).
+      const seen = (stop: typeof focused) => `${stop.name}@${stop.left},${stop.top}`;
+      if (focused.region === "footer" || visited.some((stop) => seen(stop) === seen(focused))) {
+        break;
+      }
       visited.push(focused);
     }
     // Every control the keyboard reaches shows that it has the focus.
@@ -167,7 +171,10 @@ describe.skip("keyboard", () => {
     for (let index = 1; index < left.length; index += 1) {
       const [before, after] = [left[index - 1]!, left[index]!];
       const sameRow = Math.abs(after.top - before.top) < 8;
-      expect(sameRow ? after.left > before.left : after.top > before.top, after.name).toBe(true);
+      expect(
+        sameRow ? after.left > before.left : after.top > before.top,
+        `${after.name} after ${JSON.stringify(before)}: ${JSON.stringify(after)}`,
+      ).toBe(true);
     }
   });
 });

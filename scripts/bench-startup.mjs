@@ -16,9 +16,9 @@
 //   - memory after start: the summed proportional set size (PSS, /proc/PID/smaps_rollup) of
 //     the process and every process below it (the web engine's), read once the start settled;
 //     PSS shares each shared page among its users, so the sum counts it once;
-//   - template and theme changes: from the change of the document to the second animation
-//     frame after it (the repainted preview), several times per run; the baseline is two
-//     animation frames of the idle page;
+//   - template and theme changes: from the change of the document to the painted frame once
+//     the preview stopped changing (it follows the shell in renders of its own), several
+//     times per run; the baseline is two animation frames of the idle page;
 //   - memory with a 1,000-entry document pasted into the JSON text, and its growth.
 // Figures are medians over the runs; the ratios are taken run by run.
 

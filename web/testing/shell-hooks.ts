@@ -7,17 +7,57 @@ import { shellProbe } from "../editor/shell-probe";
 import type { ToastInput } from "../editor/toast/toast-store";
 import type { TemplateId } from "../render/template-catalogue";
 
-function nextPaint(): Promise<number> {
+/** Resolves after the next frame has been painted, with the time. */
+function paintedFrame(): Promise<number> {
   return new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now()))),
+    requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)),
   );
 }
 
+/** How long a change may take to reach the preview before it counts as changing nothing. */
+const previewChangeTimeoutMs = 5000;
+
+/**
+ * Runs a change and times it: `commit` to the shell's committed DOM, `painted` to the frame
+ * that painted the preview once it stopped changing. The preview takes the document as a
+ * deferred value, so it follows in renders of its own after the shell's commit; those (a
+ * template's page count, its fitted name) are waited for frame by frame.
+ */
 async function timed(change: () => void): Promise<{ commit: number; painted: number }> {
+  const preview = document.querySelector(".resume-editor-preview");
+  let changed = false;
+  const observer = new MutationObserver(() => {
+    changed = true;
+  });
+  if (preview) {
+    observer.observe(preview, {
+      subtree: true,
+      childList: true,
+      attributes: true,
+      characterData: true,
+    });
+  }
   const start = performance.now();
   flushSync(change);
   const commit = performance.now() - start;
-  return { commit, painted: (await nextPaint()) - start };
+  let seen = false;
+  let painted = start;
+  try {
+    for (;;) {
+      const frame = await paintedFrame();
+      if (changed) {
+        changed = false;
+        seen = true;
+        painted = frame;
+      } else if (seen || !preview || frame - start > previewChangeTimeoutMs) {
+        if (!seen) painted = frame;
+        break;
+      }
+    }
+  } finally {
+    observer.disconnect();
+  }
+  return { commit, painted: painted - start };
 }
 
 function probe() {

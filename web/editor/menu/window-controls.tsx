@@ -72,7 +72,7 @@ function ControlButton(props: {
       aria-label={props.label}
       onClick={props.onClick}
       className={cn(
-        "flex h-full w-11 items-center justify-center text-muted-foreground outline-none focus-visible:bg-accent",
+        "flex h-full w-11 items-center justify-center text-muted-foreground outline-none focus-visible:bg-accent focus-visible:ring-2 focus-visible:ring-ring focus-visible:ring-inset",
         props.danger
           ? "hover:bg-[oklch(57.7%_.245_27.325)] hover:text-white"
           : "hover:bg-black/5 dark:hover:bg-white/10",
