@@ -185,7 +185,15 @@ async function main() {
     for (const lang of ["zh", "en"]) {
       if ((await state()).lang !== lang) {
         await browser.$('[data-testid="language-select"]').click();
-        await browser.$('//*[@role="option"][normalize-space(.)="English"]').click();
+        const option = browser.$('//*[@role="option"][normalize-space(.)="English"]');
+        await option.waitForDisplayed({ timeout: 10_000 });
+        await option.click();
+        // The template and theme changes count as unsaved: the switch asks first.
+        const dontSave = browser.$(
+          '//*[@data-question="unsaved-changes"]//button[normalize-space(.)="不保存"]',
+        );
+        await dontSave.waitForDisplayed({ timeout: 10_000 });
+        await dontSave.click();
         await browser.waitUntil(
           async () => (await state())?.lang === lang && /Mo Di/.test((await state()).document.name),
           { timeout: 30_000 },
