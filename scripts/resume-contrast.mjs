@@ -121,13 +121,32 @@ function measurePages() {
     const layers = [];
     let image = false;
     let opacity = 1;
-    for (let at = element; at && at !== document.body; at = at.parentElement) {
-      const own = getComputedStyle(at);
-      opacity *= Number(own.opacity);
+    const x = box.left + box.width / 2;
+    const y = box.top + box.height / 2;
+    const under = (other) => {
+      const r = other.getBoundingClientRect();
+      return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+    };
+    let opaque = false;
+    const paintOf = (own) => {
       if (own.backgroundImage !== "none") image = true;
       const colour = rgba(own.backgroundColor);
       if (colour[3] > 0) layers.push(colour);
-      if (colour[3] >= 1) break;
+      if (colour[3] >= 1) opaque = true;
+    };
+    for (let at = element; at && at !== document.body && !opaque; at = at.parentElement) {
+      const own = getComputedStyle(at);
+      opacity *= Number(own.opacity);
+      paintOf(own);
+      // A band drawn by a positioned element beside the text's own branch (a side panel's
+      // colour) lies between this element and its parent.
+      for (const other of at.parentElement?.children ?? []) {
+        if (opaque || other === at) continue;
+        const style = getComputedStyle(other);
+        if ((style.position === "absolute" || style.position === "fixed") && under(other)) {
+          paintOf(style);
+        }
+      }
     }
     let back = [255, 255, 255, 1];
     for (const layer of layers.reverse()) back = over(layer, back);
