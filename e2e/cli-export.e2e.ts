@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { templateCatalogue, type TemplateId } from "../web/render/template-catalogue";
 import { themeKeys } from "../web/render/themes";
 import { appBinary, startApp, type RunningApp } from "./harness";
-import { choose, waitForShell } from "./shell-support";
+import { answerQuestion, choose, questionShown, waitForShell } from "./shell-support";
 
 const run = promisify(execFile);
 
@@ -32,7 +32,7 @@ interface CliOutcome {
   stderr: string;
 }
 
-async function vitaloom(args: string[], display: string | null = inject("display")) {
+async function vitaloom(args: string[], display: string | null = inject("display"), cwd?: string) {
   const env: NodeJS.ProcessEnv = {
     PATH: process.env.PATH,
     HOME: home,
@@ -42,7 +42,7 @@ async function vitaloom(args: string[], display: string | null = inject("display
     ...(display === null ? {} : { DISPLAY: display }),
   };
   try {
-    const { stdout, stderr } = await run(appBinary(), args, { env, timeout: 120_000 });
+    const { stdout, stderr } = await run(appBinary(), args, { env, cwd, timeout: 120_000 });
     return { code: 0, stdout, stderr } satisfies CliOutcome;
   } catch (failure) {
     const { code, stdout, stderr } = failure as { code: number; stdout: string; stderr: string };
@@ -92,11 +92,11 @@ async function exportInApp(template: TemplateId, file: string): Promise<void> {
 describe("vitaloom export", () => {
   const cases: ["zh" | "en", TemplateId][] = [
     ["zh", "twoColumn"],
-    // Held back: since the PDF finishing and the printable portrait joined the export, these
-    // three differ from the in-app export (Header Band's page 2 text comes out interleaved in
-    // the command-line PDF; the English ones not yet looked at). To be worked through.
+    ["en", "twoColumn"],
+    // Held back: Header Band's page 2 comes out of the command line with the flow's head
+    // (the header, set in a narrow box) in its text and the page-1 entries again below it,
+    // where the editor's export starts page 2 with the next group. Not yet understood.
     // ["zh", "headerBand"],
-    // ["en", "twoColumn"],
     // ["en", "headerBand"],
   ];
   it.each(cases)(
@@ -104,6 +104,14 @@ describe("vitaloom export", () => {
     async (lang, template) => {
       if (lang === "en") {
         await choose(app.browser, "language-select", "English");
+        // The template changes of the earlier cases are unsaved edits: the switch asks first.
+        await app.browser.waitUntil(
+          async () =>
+            (await questionShown(app.browser)) ||
+            (await waitForShell(app.browser, () => true, "no shell")).lang === "en",
+          { timeout: 20_000, timeoutMsg: "neither the question nor the language came" },
+        );
+        if (await questionShown(app.browser)) await answerQuestion(app.browser, "不保存");
         await waitForShell(app.browser, (s) => s.lang === "en", "the English sample did not load");
       }
       const cli = join(app.dir, `cli-${lang}-${template}.pdf`);
@@ -138,6 +146,20 @@ describe("vitaloom export", () => {
     for (const shown of ["Ada Lovelace", "Analytical Engine Project", "Note G computes"]) {
       expect(text).toContain(shown);
     }
+  });
+
+  it("takes relative paths from the working folder", async () => {
+    const folder = join(app.dir, "relative");
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(join(folder, "in.json"), readFileSync(sample("en")));
+    const outcome = await vitaloom(
+      ["export", "in.json", "-o", "out.pdf", "--lang", "en"],
+      inject("display"),
+      folder,
+    );
+    expect(outcome).toEqual({ code: 0, stdout: "", stderr: "" });
+    expect(pdfInfo(join(folder, "out.pdf")).pages).toBeGreaterThanOrEqual(1);
+    expect(readdirSync(folder).sort()).toEqual(["in.json", "out.pdf"]);
   });
 
   it("leaves the user's profile alone", () => {

@@ -125,12 +125,13 @@ function pageSizes(file: string): string[] {
   return [...info.matchAll(/^Page\s+\d+ size:\s+(.*)$/gm)].map((match) => match[1]!);
 }
 
-/** Page `page` rasterised at 20 dpi: its size and the colour at a fraction of it. */
-function raster(file: string, page: number) {
-  const ppm = execFileSync("pdftoppm", [
-    ...["-r", "20", "-f", String(page), "-l", String(page), "-singlefile"],
-    file,
-  ]);
+/** Page `page` rasterised (20 dpi unless asked): its size and the colour at a fraction of it. */
+function raster(file: string, page: number, dpi = 20) {
+  const ppm = execFileSync(
+    "pdftoppm",
+    [...["-r", String(dpi), "-f", String(page), "-l", String(page), "-singlefile"], file],
+    { maxBuffer: 64 * 1024 * 1024 },
+  );
   const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 64).toString("latin1"));
   if (!header) throw new Error("pdftoppm did not give a PPM image");
   const [width, height] = [Number(header[1]), Number(header[2])];
@@ -191,6 +192,42 @@ function knownGap(
   );
 }
 
+/**
+ * The portrait where page 1 shows it is the picture, as printed: neither dark nor flat (a
+ * picture the printer lost comes out as a black or an empty square).
+ */
+async function checkPortrait(file: string) {
+  const box = await app.browser.execute(() => {
+    const sheet = document.querySelector(".resume-editor-preview .resume-page");
+    const image = sheet?.querySelector("img.resume-avatar-image");
+    if (!sheet || !image) return null;
+    const outer = sheet.getBoundingClientRect();
+    const inner = image.getBoundingClientRect();
+    return {
+      left: (inner.left - outer.left) / outer.width,
+      top: (inner.top - outer.top) / outer.height,
+      width: inner.width / outer.width,
+      height: inner.height / outer.height,
+    };
+  });
+  if (box === null) return;
+  const image = raster(file, 1, 72);
+  const values: number[] = [];
+  // The middle half of the picture: a round portrait's corners are the page.
+  for (let fy = 0.25; fy <= 0.75; fy += 0.05) {
+    for (let fx = 0.25; fx <= 0.75; fx += 0.05) {
+      const [r, g, b] = image.at(box.left + fx * box.width, box.top + fy * box.height);
+      values.push((r! + g! + b!) / 3);
+    }
+  }
+  const mean = values.reduce((sum, value) => sum + value, 0) / values.length;
+  const spread = Math.sqrt(
+    values.reduce((sum, value) => sum + (value - mean) ** 2, 0) / values.length,
+  );
+  expect(mean, "the portrait is dark").toBeGreaterThan(50);
+  expect(spread, "the portrait is flat").toBeGreaterThan(8);
+}
+
 async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise<Checked> {
   // Set VITALOOM_KEEP_PDF to a folder to keep the exported files for a look.
   if (process.env.VITALOOM_KEEP_PDF) {
@@ -214,6 +251,7 @@ async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }
   for (const leak of interfaceTexts) expect(text).not.toContain(leak);
+  await checkPortrait(file);
   // Every address the pages show is a link on the page that shows it, and on no other.
   const pageTexts = sizes.map((_, index) => squeezeSpace(pdfText(file, "raw", index + 1)));
   const expectedLinks = document.leftSections.flatMap((section) =>

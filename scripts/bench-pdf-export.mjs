@@ -11,7 +11,16 @@
 //    Two Column, `runs` times each, and prints the median and the fastest run.
 
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  renameSync,
+  rmSync,
+  statSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
@@ -32,7 +41,8 @@ const catalogue = readFileSync(join(root, "web/render/template-catalogue.ts"), "
 const templates = [...catalogue.matchAll(/\{ id: "(\w+)"/g)].map((match) => match[1]);
 const scratch = mkdtempSync(join(tmpdir(), "vitaloom-bench-pdf-"));
 const prints = join(scratch, "prints");
-mkdirSync(prints);
+const kept = join(scratch, "kept");
+mkdirSync(kept);
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const pages = (file) =>
@@ -44,6 +54,10 @@ try {
     const sample = join(root, `web/public/resume/resume.${lang}.json`);
     for (const template of templates) {
       const output = join(scratch, `${template}-${lang}.pdf`);
+      // The command line prints to a hidden file beside the output: the copy is the one file
+      // in the folder, whatever its name.
+      rmSync(prints, { recursive: true, force: true });
+      mkdirSync(prints);
       const run = spawnSync(
         binary,
         ["export", sample, "-o", output, "--template", template, "--lang", lang],
@@ -53,7 +67,10 @@ try {
         console.log(`${template.padEnd(16)}${lang.padEnd(8)}failed: ${run.stderr.trim()}`);
         continue;
       }
-      const printed = statSync(join(prints, `${template}-${lang}.pdf`)).size;
+      const [copy] = readdirSync(prints);
+      const print = join(kept, `${template}-${lang}.pdf`);
+      renameSync(join(prints, copy), print);
+      const printed = statSync(print).size;
       console.log(
         `${template.padEnd(16)}${lang.padEnd(8)}${pages(output).padStart(5)}  ` +
           `${kb(printed).padStart(12)}  ${kb(statSync(output).size).padStart(12)}`,
@@ -63,7 +80,7 @@ try {
 
   console.log(`\nfinishing step alone, ${runs} runs (goal: at most 250 ms for two pages)`);
   for (const lang of ["en", "zh"]) {
-    const print = join(prints, `twoColumn-${lang}.pdf`);
+    const print = join(kept, `twoColumn-${lang}.pdf`);
     if (!existsSync(print)) continue;
     const [median, fastest] = execFileSync(finishBench, [print, String(runs)], {
       encoding: "utf8",

@@ -148,6 +148,20 @@ TEST_F(ExportFiles, RefusesBadInputAndOutputWithoutWritingAnything) {
   EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
 }
 
+TEST_F(ExportFiles, PathsOnTheCommandLineAreTakenFromTheWorkingFolder) {
+  put("in.json", "{}");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  for (const fs::path output : {fs::path("out.pdf"), fs::path(".") / "out.pdf"}) {
+    const auto prepared = prepare_export(ExportRequest{"in.json", output.string(), "", "", ""});
+    ASSERT_TRUE(prepared) << prepared.error();
+    EXPECT_EQ(prepared->contents, "{}");
+    EXPECT_TRUE(prepared->output.is_absolute()) << prepared->output;
+    EXPECT_EQ(fs::weakly_canonical(prepared->output), fs::weakly_canonical(dir_ / "out.pdf"));
+  }
+  fs::current_path(before);
+}
+
 TEST_F(ExportFiles, RefusesAnOutputItMayNotReplace) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
   put("in.json", "{}");

@@ -207,3 +207,44 @@ describe("overlapping exports", () => {
     expect(t.errors).toHaveLength(1);
   });
 });
+
+describe("the export layout", () => {
+  it("is printed once a round of fonts, portraits and two frames changed nothing", async () => {
+    const t = setup(async () => "/out/a.pdf");
+    // The far sheets fill in, then their offsets move, then nothing changes.
+    const states = ["empty", "filled", "offset", "offset"];
+    t.env.layoutSignature = () => {
+      const state = states.length > 1 ? states.shift()! : states[0]!;
+      t.log.push(`layout ${state}`);
+      return state;
+    };
+    await runPdfExport(t.shell, t.env);
+    const steps = t.log.filter((step) => /^(layout|frame|export_resume_pdf)/.test(step));
+    expect(
+      steps.map(
+        (step) => step.split(" ")[0] + (step.startsWith("layout") ? ` ${step.split(" ")[1]}` : ""),
+      ),
+    ).toEqual([
+      "layout empty",
+      "frame",
+      "frame",
+      "layout filled",
+      "frame",
+      "frame",
+      "layout offset",
+      "frame",
+      "frame",
+      "layout offset",
+      "export_resume_pdf",
+    ]);
+  });
+
+  it("is printed after a bounded wait even if it never settles", async () => {
+    const t = setup(async () => "/out/a.pdf");
+    let round = 0;
+    t.env.layoutSignature = () => String((round += 1));
+    await runPdfExport(t.shell, t.env);
+    expect(t.log.filter((step) => step === "frame")).toHaveLength(40);
+    expect(t.log.some((step) => step.startsWith("export_resume_pdf"))).toBe(true);
+  });
+});

@@ -58,6 +58,8 @@ export interface PdfExportEnvironment {
   fontsReady(): Promise<unknown>;
   /** Resolves when the sheets' portraits are in their printable form (or have given up). */
   portraitsReady(): Promise<unknown>;
+  /** What the sheets hold now; the same text twice running means their layout has settled. */
+  layoutSignature?(): string;
   requestAnimationFrame(callback: () => void): unknown;
   console: Pick<Console, "error">;
 }
@@ -162,6 +164,7 @@ function pageEnvironment(): PdfExportEnvironment {
     root: document.documentElement,
     fontsReady: () => document.fonts.ready,
     portraitsReady: () => sheetPortraitsReady(),
+    layoutSignature: () => document.querySelector(".resume-editor-preview")?.innerHTML ?? "",
     requestAnimationFrame: (callback) => requestAnimationFrame(callback),
     console,
   };
@@ -172,6 +175,32 @@ function twoFrames(env: Pick<PdfExportEnvironment, "requestAnimationFrame">): Pr
   return new Promise((resolve) =>
     env.requestAnimationFrame(() => env.requestAnimationFrame(() => resolve())),
   );
+}
+
+/** The most rounds of waiting for the sheets to settle before printing what is there. */
+const maxSettleRounds = 20;
+
+/**
+ * Waits until the export layout has settled: sheets that were left empty while far from view
+ * fill in once the export starts, and their names, portraits and page offsets take a few
+ * frames more. Each round waits for fonts, portraits and two frames; the layout has settled
+ * when a round changed nothing.
+ */
+async function settledExportLayout(
+  env: Pick<
+    PdfExportEnvironment,
+    "fontsReady" | "portraitsReady" | "requestAnimationFrame" | "layoutSignature"
+  >,
+): Promise<void> {
+  let before = env.layoutSignature?.();
+  for (let round = 0; round < maxSettleRounds; round += 1) {
+    await env.fontsReady();
+    await env.portraitsReady();
+    await twoFrames(env);
+    const after = env.layoutSignature?.();
+    if (after === before) return;
+    before = after;
+  }
 }
 
 /**
@@ -254,15 +283,14 @@ async function printOneExportLayout(
     | "fontsReady"
     | "portraitsReady"
     | "requestAnimationFrame"
+    | "layoutSignature"
     | "linkAreas"
   > = pageEnvironment(),
   details?: PdfDocumentDetails,
 ): Promise<void> {
   try {
     env.root.classList.add(exportModeClass);
-    await env.fontsReady();
-    await env.portraitsReady();
-    await twoFrames(env);
+    await settledExportLayout(env);
     const targets = [...new Set(details?.values ?? [])].flatMap((value) => {
       const uri = contactLink(value);
       return uri === null ? [] : [{ text: value.trim(), uri }];

@@ -67,7 +67,9 @@ Result<PreparedExport> prepare_export(const ExportRequest& request) {
   } catch (const Json::parse_error& error) {
     return fail(quoted(input) + " is not valid JSON: " + parse_message(error.what()));
   }
-  const fs::path output(request.output);
+  // The output too: the engine prints only to absolute paths.
+  const fs::path output =
+      request.output.empty() ? fs::path() : fs::absolute(fs::path(request.output), ignored);
   if (auto writable = check_output(output); !writable) return fail(writable.error());
   return PreparedExport{std::move(*contents), output};
 }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <qpdf/Buffer.hh>
@@ -25,6 +27,7 @@
 
 #include "core/file_commands.hpp"
 #include "core/pdf_fonts.hpp"
+#include "core/pdf_images.hpp"
 
 namespace vitaloom {
 namespace fs = std::filesystem;
@@ -778,10 +781,15 @@ Result<std::string> finish_pdf(const fs::path& printed, const PdfFinishing& fini
     pdf.setSuppressWarnings(true);
     // A damaged file is refused rather than patched up: what was printed must be whole.
     pdf.setAttemptRecovery(false);
-    pdf.processFile(printed.c_str());
+    // Read whole: parsing from memory saves the many small seeks and reads of a file.
+    std::ifstream in(printed, std::ios::binary);
+    if (!in) return fail("Cannot read the printed PDF: " + printed.string());
+    const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    pdf.processMemoryFile(printed.c_str(), input.data(), input.size());
     repair_text_layer(pdf);
     join_spaced_letters(pdf);
     subset_embedded_fonts(pdf);
+    store_photos_as_jpeg(pdf);
     add_links(pdf, finishing.links);
     set_metadata(pdf, finishing);
 

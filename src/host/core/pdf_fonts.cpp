@@ -233,14 +233,22 @@ void subset_embedded_fonts(QPDF& pdf) {
   if (unsure) return;
 
   // The same program embedded several times becomes one, cut to the glyphs of all of them.
+  // The engine writes equal programs with equal filters and bytes, so they are compared as
+  // stored, and only one of each is decoded.
+  const auto text = [](const std::shared_ptr<Buffer>& data) {
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  };
   std::map<std::string, std::vector<QPDFObjGen>> copies;
   for (auto& [id, stream] : programs.streams) {
     if (programs.unfollowed.contains(id)) continue;
-    const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-    copies[std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())]
-        .push_back(id);
+    QPDFObjectHandle dict = stream.getDict();
+    const std::string filters =
+        dict.getKey("/Filter").unparse() + dict.getKey("/DecodeParms").unparse();
+    copies[filters + "\n" + text(stream.getRawStreamData())].push_back(id);
   }
-  for (const auto& [bytes, ids] : copies) {
+  for (const auto& [stored, ids] : copies) {
+    const std::string bytes =
+        text(programs.streams.at(ids.front()).getStreamData(qpdf_dl_generalized));
     std::set<unsigned> glyphs;
     for (const QPDFObjGen& id : ids) {
       if (const auto found = used.find(id); found != used.end()) {
