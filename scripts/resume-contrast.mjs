@@ -11,7 +11,8 @@
 // colour and the colour painted behind it (background colours of the element and its
 // ancestors, composited, with their opacity), read back through a canvas so any CSS colour
 // form counts, and the WCAG contrast ratio of the two. Text over a background image or
-// gradient is counted apart (its ratio is only that of the colour beneath the image).
+// gradient, or in the very colour of the background found (so painted over something the
+// walk does not see), is counted apart as "background unknown".
 // Per theme: the lowest ratio and where, and how many pieces fall below 4.5:1 (3:1 for large
 // text: 24 px, or 18.66 px bold).
 
@@ -155,9 +156,13 @@ function measurePages() {
     const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
     const size = parseFloat(style.fontSize);
     const weight = Number(style.fontWeight) || 400;
+    const ratio = (light + 0.05) / (dark + 0.05);
+    // Text in the very colour of the background found was painted over something this
+    // walk does not see (a band drawn elsewhere in the sheet): its background is unknown.
+    if (ratio < 1.01) image = true;
     figures.push({
       text: text.slice(0, 32),
-      ratio: (light + 0.05) / (dark + 0.05),
+      ratio,
       large: size >= 24 || (size >= 18.66 && weight >= 700),
       image,
       size,
@@ -248,7 +253,7 @@ async function main() {
     console.log(
       "theme     pieces  lowest  where (template, lang, text, px)" +
         " ".repeat(26) +
-        "below min  over image",
+        "below min  bg unknown",
     );
     for (const [theme, figures] of perTheme) {
       const plain = figures.filter((figure) => !figure.image);
