@@ -11,7 +11,8 @@
 // colour and the colour painted behind it (background colours of the element and its
 // ancestors, composited, with their opacity), read back through a canvas so any CSS colour
 // form counts, and the WCAG contrast ratio of the two. Text over a background image or
-// gradient is counted apart (its ratio is only that of the colour beneath the image).
+// gradient, or in the very colour of the background found (so painted over something the
+// walk does not see), is counted apart as "background unknown".
 // Per theme: the lowest ratio and where, and how many pieces fall below 4.5:1 (3:1 for large
 // text: 24 px, or 18.66 px bold).
 
@@ -121,13 +122,32 @@ function measurePages() {
     const layers = [];
     let image = false;
     let opacity = 1;
-    for (let at = element; at && at !== document.body; at = at.parentElement) {
-      const own = getComputedStyle(at);
-      opacity *= Number(own.opacity);
+    const x = box.left + box.width / 2;
+    const y = box.top + box.height / 2;
+    const under = (other) => {
+      const r = other.getBoundingClientRect();
+      return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+    };
+    let opaque = false;
+    const paintOf = (own) => {
       if (own.backgroundImage !== "none") image = true;
       const colour = rgba(own.backgroundColor);
       if (colour[3] > 0) layers.push(colour);
-      if (colour[3] >= 1) break;
+      if (colour[3] >= 1) opaque = true;
+    };
+    for (let at = element; at && at !== document.body && !opaque; at = at.parentElement) {
+      const own = getComputedStyle(at);
+      opacity *= Number(own.opacity);
+      paintOf(own);
+      // A band drawn by a positioned element beside the text's own branch (a side panel's
+      // colour) lies between this element and its parent.
+      for (const other of at.parentElement?.children ?? []) {
+        if (opaque || other === at) continue;
+        const style = getComputedStyle(other);
+        if ((style.position === "absolute" || style.position === "fixed") && under(other)) {
+          paintOf(style);
+        }
+      }
     }
     let back = [255, 255, 255, 1];
     for (const layer of layers.reverse()) back = over(layer, back);
@@ -136,9 +156,13 @@ function measurePages() {
     const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
     const size = parseFloat(style.fontSize);
     const weight = Number(style.fontWeight) || 400;
+    const ratio = (light + 0.05) / (dark + 0.05);
+    // Text in the very colour of the background found was painted over something this
+    // walk does not see (a band drawn elsewhere in the sheet): its background is unknown.
+    if (ratio < 1.01) image = true;
     figures.push({
       text: text.slice(0, 32),
-      ratio: (light + 0.05) / (dark + 0.05),
+      ratio,
       large: size >= 24 || (size >= 18.66 && weight >= 700),
       image,
       size,
@@ -185,7 +209,15 @@ async function main() {
     for (const lang of ["zh", "en"]) {
       if ((await state()).lang !== lang) {
         await browser.$('[data-testid="language-select"]').click();
-        await browser.$('//*[@role="option"][normalize-space(.)="English"]').click();
+        const option = browser.$('//*[@role="option"][normalize-space(.)="English"]');
+        await option.waitForDisplayed({ timeout: 10_000 });
+        await option.click();
+        // The template and theme changes count as unsaved: the switch asks first.
+        const dontSave = browser.$(
+          '//*[@data-question="unsaved-changes"]//button[normalize-space(.)="不保存"]',
+        );
+        await dontSave.waitForDisplayed({ timeout: 10_000 });
+        await dontSave.click();
         await browser.waitUntil(
           async () => (await state())?.lang === lang && /Mo Di/.test((await state()).document.name),
           { timeout: 30_000 },
@@ -221,7 +253,7 @@ async function main() {
     console.log(
       "theme     pieces  lowest  where (template, lang, text, px)" +
         " ".repeat(26) +
-        "below min  over image",
+        "below min  bg unknown",
     );
     for (const [theme, figures] of perTheme) {
       const plain = figures.filter((figure) => !figure.image);
