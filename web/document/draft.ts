@@ -92,22 +92,31 @@ function draftDocument(value: JsonRecord): ResumeData {
   };
 }
 
-/** The draft in `text`, or null when the text is not a draft this version can read. */
-export function parseDraft(text: string): Draft | null {
+/**
+ * The draft (or page state, by `format`) in `text` with its document made safe, or null when
+ * the text is not one this version can read.
+ */
+function readDraftText(text: string, format: string): { record: JsonRecord; draft: Draft } | null {
   let value: unknown;
   try {
     value = JSON.parse(text);
   } catch {
     return null;
   }
-  if (!isRecord(value) || value.format !== draftFormat || value.version !== draftVersion) {
-    return null;
-  }
+  if (!isRecord(value) || value.format !== format || value.version !== draftVersion) return null;
   if (!isRecord(value.document)) return null;
   return {
-    document: draftDocument(value.document),
-    filePath: typeof value.filePath === "string" ? value.filePath : null,
+    record: value,
+    draft: {
+      document: draftDocument(value.document),
+      filePath: typeof value.filePath === "string" ? value.filePath : null,
+    },
   };
+}
+
+/** The draft in `text`, or null when the text is not a draft this version can read. */
+export function parseDraft(text: string): Draft | null {
+  return readDraftText(text, draftFormat)?.draft ?? null;
 }
 
 /**
@@ -135,20 +144,11 @@ export function serializePageState(state: PageState): string {
 
 /** The page state in `text`, or null when it is not one this version can read. */
 export function parsePageState(text: string): PageState | null {
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!isRecord(value) || value.format !== pageStateFormat || value.version !== draftVersion) {
-    return null;
-  }
-  if (!isRecord(value.document)) return null;
+  const read = readDraftText(text, pageStateFormat);
+  if (!read) return null;
   return {
-    document: draftDocument(value.document),
-    filePath: typeof value.filePath === "string" ? value.filePath : null,
-    unsaved: value.unsaved === true,
-    lang: value.lang === "en" ? "en" : "zh",
+    ...read.draft,
+    unsaved: read.record.unsaved === true,
+    lang: read.record.lang === "en" ? "en" : "zh",
   };
 }
