@@ -33,12 +33,14 @@ function documentFonts(): FontLoading | undefined {
 /**
  * Measures now and stores the count, then once more when the page's web fonts have loaded,
  * and again whenever a later font load finishes (text set in the final font can take more
- * or fewer columns). The returned function drops every measurement still pending.
+ * or fewer columns), or `changes` reports a change of the flows' content. The returned
+ * function drops every measurement still pending.
  */
 export function trackPageCount(
   getFlows: () => readonly MeasuredFlow[],
   store: (count: number) => void,
   fonts: FontLoading | undefined = documentFonts(),
+  changes?: (listener: () => void) => () => void,
 ): () => void {
   let live = true;
   const measure = () => {
@@ -62,8 +64,10 @@ export function trackPageCount(
   for (const flow of getFlows()) {
     for (const child of flow.element?.children ?? []) observer?.observe(child);
   }
+  const stopChanges = changes?.(measure);
   return () => {
     live = false;
+    stopChanges?.();
     observer?.disconnect();
     if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
     fonts?.removeEventListener("loadingdone", measureNextFrame);
