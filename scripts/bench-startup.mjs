@@ -5,6 +5,9 @@
 // baseline taken in the same run. Prints figures, fails on nothing.
 //
 //   node scripts/bench-startup.mjs [runs]        (default 5; VITALOOM_BINARY picks the binary)
+//   BENCH_COMPARE=/path/to/older/vitaloom node scripts/bench-startup.mjs [runs]
+//                                               also runs an older build in every run, taking
+//                                               turns, and prints its figures beside these
 //
 // Each run starts the executable twice with a fresh profile on a private Xvfb display through
 // WebKit's WebDriver server: once on a minimal static page (`--static-page`, honoured only with
@@ -33,6 +36,12 @@ const runs = Number(process.argv[2] ?? 5);
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
 if (!existsSync(binary)) {
   console.error(`${binary} is missing: build first (or set VITALOOM_BINARY)`);
+  process.exit(1);
+}
+// An older build to compare with under the same load: each run starts both, taking turns.
+const compared = process.env.BENCH_COMPARE ? resolve(process.env.BENCH_COMPARE) : undefined;
+if (compared && !existsSync(compared)) {
+  console.error(`${compared} (BENCH_COMPARE) is missing`);
   process.exit(1);
 }
 
@@ -135,7 +144,7 @@ function appProcess(driverPid) {
 
 const shell = (browser, script, ...args) => browser.execute(script, ...args);
 
-function session(port, dataHome, extra = []) {
+function session(port, dataHome, extra = [], executable = binary) {
   return remote({
     hostname: "127.0.0.1",
     port,
@@ -146,7 +155,7 @@ function session(port, dataHome, extra = []) {
       "wdio:enforceWebDriverClassic": true,
       "webkitgtk:browserOptions": {
         binary: "/usr/bin/env",
-        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation", ...extra],
+        args: [`XDG_DATA_HOME=${dataHome}`, executable, "--automation", ...extra],
       },
     },
   });
@@ -207,10 +216,9 @@ function entriesDocument(count) {
   );
 }
 
-async function oneRun(port, index) {
-  const baseline = await staticRun(port);
+async function appRun(port, index, baseline, executable, label) {
   const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
-  const browser = await session(port, dataHome);
+  const browser = await session(port, dataHome, [], executable);
   try {
     await browser.setTimeout({ script: 60_000 });
     const app = appProcess(children.at(-1).pid);
@@ -298,12 +306,13 @@ async function oneRun(port, index) {
       longPssMb,
     };
     console.log(
-      `run ${index + 1}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
+      `run ${index + 1}${label}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
         `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
         `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
-        `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB`,
+        `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
+        `load average ${readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`,
     );
     return figures;
   } finally {
@@ -312,26 +321,29 @@ async function oneRun(port, index) {
   }
 }
 
-try {
-  const display = await startXvfb();
-  children.push(
-    spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
-  );
-  const port = await freePort();
-  children.push(
-    spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
-      env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
-    }),
-  );
-  await waitForDriver(port);
+/** One run: the static page, then the build (and the compared one, in turns). */
+async function oneRun(port, index) {
+  const baseline = await staticRun(port);
+  if (!compared) return { current: await appRun(port, index, baseline, binary, "") };
+  const order = index % 2 === 0 ? ["compared", "current"] : ["current", "compared"];
+  const figures = {};
+  for (const which of order) {
+    figures[which] = await appRun(
+      port,
+      index,
+      baseline,
+      which === "current" ? binary : compared,
+      which === "current" ? " (this build)" : " (compared build)",
+    );
+  }
+  return figures;
+}
 
-  const results = [];
-  for (let index = 0; index < runs; index += 1) results.push(await oneRun(port, index));
+function summary(results, title) {
   const pick = (key) => median(results.map((result) => result[key]));
   const ratio = (a, b) => median(results.map((result) => result[a] / result[b]));
   const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
-  console.log(`\nmedians of ${runs} runs (ratios run by run):`);
+  console.log(`\n${title}: medians of ${results.length} runs (ratios run by run):`);
   console.log(
     `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
       `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
@@ -352,6 +364,35 @@ try {
     `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
       `(growth ${median(results.map((r) => r.longPssMb - r.pssMb)).toFixed(0)} MiB)`,
   );
+}
+
+try {
+  const display = await startXvfb();
+  children.push(
+    spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
+  );
+  const port = await freePort();
+  children.push(
+    spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      env: { ...process.env, DISPLAY: display },
+      stdio: "ignore",
+    }),
+  );
+  await waitForDriver(port);
+
+  const results = [];
+  for (let index = 0; index < runs; index += 1) results.push(await oneRun(port, index));
+  console.log(`\nload average at the end: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
+  summary(
+    results.map((result) => result.current),
+    compared ? `this build (${binary})` : "figures",
+  );
+  if (compared) {
+    summary(
+      results.map((result) => result.compared),
+      `compared build (${compared})`,
+    );
+  }
 } finally {
   for (const child of children.reverse()) child.kill("SIGTERM");
 }

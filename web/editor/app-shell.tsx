@@ -5,7 +5,12 @@ import type { Draft } from "../document/draft";
 import { resumeLimits } from "../document/limits";
 import { editingTexts, recoveryTexts, workspaceTexts, type Lang } from "../document/texts";
 import { isHost, loadHostWindow } from "../host/bridge";
-import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
+import {
+  loadLanguageSample,
+  prefetchSample,
+  rememberSelectedTemplate,
+  resetToSample,
+} from "../document/samples";
 import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
@@ -30,7 +35,7 @@ import type { UnsavedAnswer } from "./unsaved-guard";
 import { Button } from "./ui/button";
 import { useDocument, type ReplaceOptions } from "./use-document";
 import { useDraft } from "./use-draft";
-import { usePageRecovery } from "./use-page-recovery";
+import { askRecoveryEarly, usePageRecovery } from "./use-page-recovery";
 import { readLeftPanelSize, storeLeftPanelSize } from "./workspace/panel-size";
 import { PreviewPane } from "./workspace/preview-pane";
 import { TemplateGallery } from "./workspace/template-gallery";
@@ -39,6 +44,18 @@ import { WorkspaceSplit } from "./workspace/workspace-split";
 type ActiveView = "editor" | "templates";
 
 const recoveryNoticeMs = 8000;
+
+/** The interface language, and the sample's, of a fresh start. */
+const startLang: Lang = "zh";
+
+/**
+ * Starts what the first document waits for — the host's word on how the page started and
+ * the sample — before the shell's first render, so both arrive while it renders.
+ */
+export function startShellRequests(): void {
+  askRecoveryEarly();
+  prefetchSample(startLang);
+}
 
 function localStore(): Storage | undefined {
   try {
@@ -60,7 +77,7 @@ const openLayers = [
 
 export function AppShell() {
   const { toast } = useToast();
-  const [lang, setLang] = useState<Lang>("zh");
+  const [lang, setLang] = useState<Lang>(startLang);
   const ui = workspaceTexts[lang];
   const editing = editingTexts[lang];
   const {
