@@ -106,6 +106,7 @@ function stat(pid) {
     return {
       ppid: Number(fields[1]),
       start: Number(fields[19]),
+      cpuTicks: Number(fields[11]) + Number(fields[12]),
       name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")),
     };
   } catch {
@@ -134,6 +135,10 @@ function pssKilobytes(pid) {
     return 0;
   }
 }
+
+// CPU time grows far less with the machine's load than wall-clock time does.
+const treeCpuMs = (root) =>
+  (descendants(root).reduce((sum, pid) => sum + (stat(pid)?.cpuTicks ?? 0), 0) * 1000) / clockTicks;
 
 const treePssMb = (root) =>
   descendants(root).reduce((sum, pid) => sum + pssKilobytes(pid), 0) / 1024;
@@ -178,9 +183,12 @@ async function staticRun(port) {
       }
       return { origin: performance.timeOrigin, t: paint()?.startTime ?? performance.now() };
     });
+    // A second later, as the application's figure is read a second after it settled.
     await sleep(1000);
+    const cpuMs = treeCpuMs(app);
     return {
       startupMs: painted.origin + painted.t - processStartMs,
+      cpuMs,
       pssMb: treePssMb(app),
     };
   } finally {
@@ -239,6 +247,8 @@ async function appRun(port, index, baseline, executable, label) {
     }
     if (!settled) throw new Error("the sample never settled");
     const startupMs = settled.origin + settled.t - processStartMs;
+    // Read a second after the start settled, so this includes that idle second.
+    const cpuMs = treeCpuMs(app);
     const pssMb = treePssMb(app);
     const idleFrames = await shell(browser, async () => {
       const times = [];
@@ -272,30 +282,35 @@ async function appRun(port, index, baseline, executable, label) {
     }
     // A long document, pasted into the JSON text, and the memory it takes.
     const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
-    await shell(
-      browser,
-      async (text, marker) => {
-        const area = document.querySelector("textarea[spellcheck=false]");
-        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set.call(
-          area,
-          text,
-        );
-        area.dispatchEvent(new Event("input", { bubbles: true }));
-        const first = () =>
-          document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
-        const start = performance.now();
-        while (!first().includes(marker) && performance.now() - start < 300_000) {
-          await new Promise((done) => setTimeout(done, 100));
-        }
-      },
-      entriesDocument(entries),
-      `Entry ${entries}`,
-    );
-    await sleep(2000);
-    const longPssMb = treePssMb(app);
+    // BENCH_MEMORY_ENTRIES=0 leaves the long document out (a shorter run).
+    if (entries > 0) {
+      await shell(
+        browser,
+        async (text, marker) => {
+          const area = document.querySelector("textarea[spellcheck=false]");
+          Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set.call(
+            area,
+            text,
+          );
+          area.dispatchEvent(new Event("input", { bubbles: true }));
+          const first = () =>
+            document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
+          const start = performance.now();
+          while (!first().includes(marker) && performance.now() - start < 300_000) {
+            await new Promise((done) => setTimeout(done, 100));
+          }
+        },
+        entriesDocument(entries),
+        `Entry ${entries}`,
+      );
+      await sleep(2000);
+    }
+    const longPssMb = entries > 0 ? treePssMb(app) : 0;
     const figures = {
       startupMs,
       baselineStartupMs: baseline.startupMs,
+      cpuMs,
+      baselineCpuMs: baseline.cpuMs,
       pages: settled.pages,
       template: median(templateMs),
       theme: median(themeMs),
@@ -307,7 +322,8 @@ async function appRun(port, index, baseline, executable, label) {
     };
     console.log(
       `run ${index + 1}${label}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
-        `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}), ` +
+        `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}; ` +
+        `CPU ${cpuMs.toFixed(0)} ms, static page ${baseline.cpuMs.toFixed(0)} ms), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
         `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
@@ -347,6 +363,10 @@ function summary(results, title) {
   console.log(
     `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
       `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
+  );
+  console.log(
+    `  CPU time of the process tree by then               ${pick("cpuMs").toFixed(0)} ms; ` +
+      `static page ${pick("baselineCpuMs").toFixed(0)} ms; ratio ×${ratio("cpuMs", "baselineCpuMs").toFixed(2)}`,
   );
   console.log(
     `  template change → repainted preview                ${pick("template").toFixed(1)} ms; ` +
