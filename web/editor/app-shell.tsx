@@ -6,7 +6,7 @@ import { resumeLimits } from "../document/limits";
 import { editingTexts, recoveryTexts, workspaceTexts, type Lang } from "../document/texts";
 import { isHost, loadHostWindow } from "../host/bridge";
 import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
-import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
+import { normalizeTemplateId, type TemplateId } from "../document/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
 import { QuestionDialog } from "./dialogs/question-dialog";

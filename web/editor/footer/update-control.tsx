@@ -4,7 +4,7 @@ import {
   updateStatusLabel,
   updateStatusTooltip,
   type UpdateStatus,
-} from "../../document/update-check";
+} from "../../host/update-check";
 import { cn } from "../ui/cn";
 
 export interface UpdateControlProps {
