@@ -2,7 +2,7 @@
 // of language, and through "Load Sample". None of them ever rejects; a sample that cannot
 // be loaded leaves the empty document, so the workspace is never left without one.
 
-import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
+import { normalizeTemplateId, type TemplateId } from "./template-catalogue";
 import { resumeFileName } from "./file-names";
 import { normalizeResume } from "./normalize";
 import { createDefaultResume, type ResumeData } from "./resume-model";

@@ -11,7 +11,7 @@ import {
   rememberSelectedTemplate,
   resetToSample,
 } from "../document/samples";
-import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
+import { normalizeTemplateId, type TemplateId } from "../document/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
 import { QuestionDialog } from "./dialogs/question-dialog";
