@@ -188,6 +188,7 @@ async function staticRun(port) {
     const cpuMs = treeCpuMs(app);
     return {
       startupMs: painted.origin + painted.t - processStartMs,
+      pageMs: painted.t,
       cpuMs,
       pssMb: treePssMb(app),
     };
@@ -308,7 +309,9 @@ async function appRun(port, index, baseline, executable, label) {
     const longPssMb = entries > 0 ? treePssMb(app) : 0;
     const figures = {
       startupMs,
+      pageMs: settled.t,
       baselineStartupMs: baseline.startupMs,
+      baselinePageMs: baseline.pageMs,
       cpuMs,
       baselineCpuMs: baseline.cpuMs,
       pages: settled.pages,
@@ -323,6 +326,7 @@ async function appRun(port, index, baseline, executable, label) {
     console.log(
       `run ${index + 1}${label}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
         `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}; ` +
+        `from the page's navigation ${settled.t.toFixed(0)} ms, static page ${baseline.pageMs.toFixed(0)} ms; ` +
         `CPU ${cpuMs.toFixed(0)} ms, static page ${baseline.cpuMs.toFixed(0)} ms), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
@@ -363,6 +367,10 @@ function summary(results, title) {
   console.log(
     `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
       `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
+  );
+  console.log(
+    `  of which from the page's navigation                ${pick("pageMs").toFixed(0)} ms; ` +
+      `static page ${pick("baselinePageMs").toFixed(0)} ms`,
   );
   console.log(
     `  CPU time of the process tree by then               ${pick("cpuMs").toFixed(0)} ms; ` +
