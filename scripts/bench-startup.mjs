@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-/* global process, console, setTimeout, fetch, window, document, performance */
+/* global process, console, setTimeout, window, document, performance */
 /* global requestAnimationFrame, HTMLTextAreaElement, Event */
 // Start-up, repaint and memory benchmark of the real application, each figure with a
 // baseline taken in the same run. Prints figures, fails on nothing.
@@ -25,12 +25,23 @@
 //   - memory with a 1,000-entry document pasted into the JSON text, and its growth.
 // Figures are medians over the runs; the ratios are taken run by run.
 
-import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { remote } from "webdriverio";
+import {
+  bootTimeMs,
+  clockTicks,
+  descendants,
+  freePort,
+  median,
+  procStat,
+  sleep,
+  startXvfb,
+  treePssMb,
+  waitForDriver,
+} from "./bench/harness.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
@@ -46,105 +57,15 @@ if (compared && !existsSync(compared)) {
 }
 
 const children = [];
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once("error", fail);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
-
-function startXvfb() {
-  return new Promise((done, fail) => {
-    const xvfb = spawn(
-      "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-      {
-        stdio: ["ignore", "ignore", "pipe", "pipe"],
-      },
-    );
-    children.push(xvfb);
-    let output = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      output += chunk;
-      if (output.includes("\n")) done(`:${output.trim()}`);
-    });
-    xvfb.once("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
-  });
-}
-
-async function waitForDriver(port) {
-  for (let tries = 0; tries < 150; tries += 1) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await sleep(100);
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
-
-// Process tree and clock from /proc.
-const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
-const bootTimeMs = Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))[1]) * 1000;
-
-function stat(pid) {
-  try {
-    const text = readFileSync(`/proc/${pid}/stat`, "utf8");
-    const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
-    return {
-      ppid: Number(fields[1]),
-      start: Number(fields[19]),
-      cpuTicks: Number(fields[11]) + Number(fields[12]),
-      name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")),
-    };
-  } catch {
-    return undefined;
-  }
-}
-
-function descendants(root) {
-  const all = readdirSync("/proc")
-    .filter((entry) => /^\d+$/.test(entry))
-    .map(Number);
-  const parents = new Map(all.map((pid) => [pid, stat(pid)?.ppid]));
-  const found = [root];
-  for (let index = 0; index < found.length; index += 1) {
-    for (const [pid, ppid] of parents) if (ppid === found[index]) found.push(pid);
-  }
-  return found;
-}
-
-function pssKilobytes(pid) {
-  try {
-    return Number(
-      /^Pss:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0,
-    );
-  } catch {
-    return 0;
-  }
-}
-
 // CPU time grows far less with the machine's load than wall-clock time does.
 const treeCpuMs = (root) =>
-  (descendants(root).reduce((sum, pid) => sum + (stat(pid)?.cpuTicks ?? 0), 0) * 1000) / clockTicks;
-
-const treePssMb = (root) =>
-  descendants(root).reduce((sum, pid) => sum + pssKilobytes(pid), 0) / 1024;
+  (descendants(root).reduce((sum, pid) => sum + (procStat(pid)?.cpuTicks ?? 0), 0) * 1000) /
+  clockTicks;
 
 function appProcess(driverPid) {
-  return descendants(driverPid).find((pid) => pid !== driverPid && stat(pid)?.name === "vitaloom");
+  return descendants(driverPid).find(
+    (pid) => pid !== driverPid && procStat(pid)?.name === "vitaloom",
+  );
 }
 
 const shell = (browser, script, ...args) => browser.execute(script, ...args);
@@ -173,7 +94,7 @@ async function staticRun(port) {
   try {
     await browser.setTimeout({ script: 60_000 });
     const app = appProcess(children.at(-1).pid);
-    const processStartMs = bootTimeMs + (stat(app).start * 1000) / clockTicks;
+    const processStartMs = bootTimeMs + (procStat(app).start * 1000) / clockTicks;
     const painted = await shell(browser, async () => {
       const paint = () =>
         performance.getEntriesByName("first-contentful-paint")[0] ??
@@ -231,7 +152,7 @@ async function appRun(port, index, baseline, executable, label) {
   try {
     await browser.setTimeout({ script: 60_000 });
     const app = appProcess(children.at(-1).pid);
-    const processStartMs = bootTimeMs + (stat(app).start * 1000) / clockTicks;
+    const processStartMs = bootTimeMs + (procStat(app).start * 1000) / clockTicks;
 
     // Settled: sample loaded, fonts in, page count unchanged for a second.
     let settled;
@@ -395,7 +316,7 @@ function summary(results, title) {
 }
 
 try {
-  const display = await startXvfb();
+  const display = await startXvfb(children);
   children.push(
     spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
   );
