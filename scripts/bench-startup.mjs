@@ -309,10 +309,12 @@ function summary(results, title) {
     `  memory after start (PSS of the process tree)       ${pick("pssMb").toFixed(0)} MiB; ` +
       `static page ${pick("baselinePssMb").toFixed(0)} MiB; ratio ×${ratio("pssMb", "baselinePssMb").toFixed(2)}`,
   );
-  console.log(
-    `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
-      `(growth ${median(results.map((r) => r.longPssMb - r.pssMb)).toFixed(0)} MiB)`,
-  );
+  if (entries > 0) {
+    console.log(
+      `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
+        `(growth ${median(results.map((r) => r.longPssMb - r.pssMb)).toFixed(0)} MiB)`,
+    );
+  }
 }
 
 try {
