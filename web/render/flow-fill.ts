@@ -25,20 +25,27 @@ export const fillUnitElements = 40;
  * into its children stays shown itself (with any text of its own).
  */
 export function fillUnits(roots: Iterable<Element>, maxElements = fillUnitElements): Element[] {
-  const sizes = new Map<Element, number>();
-  const size = (element: Element): number => {
-    let total = 1;
-    for (const child of element.children) total += size(child);
-    sizes.set(element, total);
-    return total;
+  // Elements in the subtree of `element`, counted only as far as `limit` + 1.
+  const countUpTo = (element: Element, limit: number): number => {
+    let count = 1;
+    for (
+      let child = element.firstElementChild;
+      child && count <= limit;
+      child = child.nextElementSibling
+    ) {
+      count += countUpTo(child, limit - count);
+    }
+    return count;
   };
   const units: Element[] = [];
   const take = (element: Element) => {
-    if ((sizes.get(element) ?? size(element)) <= maxElements) {
+    if (countUpTo(element, maxElements) <= maxElements) {
       units.push(element);
       return;
     }
-    for (const child of element.children) take(child);
+    for (let child = element.firstElementChild; child; child = child.nextElementSibling) {
+      take(child);
+    }
   };
   for (const root of roots) take(root);
   return units;
@@ -81,7 +88,10 @@ export interface FlowFiller {
 interface Job {
   readonly flow: HTMLElement;
   readonly order: number;
-  readonly units: Element[];
+  /** The flow's hold as the job found it. */
+  readonly hold: string | null;
+  /** The blocks, once planned (until then the flow stays held). */
+  units: Element[] | null;
   /** Index of the first block not shown yet. */
   next: number;
 }
@@ -91,7 +101,7 @@ const unitsPerLayout = 8;
 
 /** Hides the blocks from `job.next` on (none when every block is shown). */
 function markBoundary(job: Job) {
-  const unit = job.units[job.next];
+  const unit = job.units?.[job.next];
   if (!unit) return;
   unit.setAttribute(fillNextAttribute, "");
   for (let element: Element | null = unit; element && element !== job.flow;) {
@@ -101,7 +111,7 @@ function markBoundary(job: Job) {
 }
 
 function clearBoundary(job: Job) {
-  const unit = job.units[job.next];
+  const unit = job.units?.[job.next];
   if (!unit) return;
   unit.removeAttribute(fillNextAttribute);
   for (let element: Element | null = unit; element && element !== job.flow;) {
@@ -122,12 +132,21 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
   // The end of the current task's share of time, for fills started in one commit.
   let startDeadline: number | null = null;
 
+  const plan = (job: Job): Element[] => {
+    if (job.units) return job.units;
+    const units = fillUnits(job.flow.children);
+    job.units = units;
+    markBoundary(job);
+    job.flow.removeAttribute(fillHoldAttribute);
+    return units;
+  };
   const show = (job: Job, count: number) => {
+    const units = plan(job);
     clearBoundary(job);
-    job.next = Math.min(job.units.length, job.next + count);
+    job.next = Math.min(units.length, job.next + count);
     markBoundary(job);
   };
-  const done = (job: Job) => job.next >= job.units.length;
+  const done = (job: Job) => job.units !== null && job.next >= job.units.length;
   const advance = (job: Job, deadline: number) => {
     while (!done(job) && clock.now() < deadline) {
       show(job, unitsPerLayout);
@@ -162,16 +181,23 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
 
   return {
     start(flow, order) {
-      const job: Job = { flow, order, units: fillUnits(flow.children), next: 0 };
-      markBoundary(job);
-      flow.removeAttribute(fillHoldAttribute);
+      const job: Job = {
+        flow,
+        order,
+        hold: flow.getAttribute(fillHoldAttribute),
+        units: null,
+        next: 0,
+      };
       if (startDeadline === null) {
         startDeadline = clock.now() + stepMs;
         queueMicrotask(() => (startDeadline = null));
       }
-      // Page 1 shows a first part at once, whatever the time left.
-      if (order === 0) show(job, unitsPerLayout);
-      advance(job, startDeadline);
+      // Page 1 shows a first part at once, whatever the time left; other sheets wait for
+      // the next task, so that a commit that shows several sheets afresh stays short.
+      if (order === 0) {
+        show(job, unitsPerLayout);
+        advance(job, startDeadline);
+      }
       if (!done(job)) {
         jobs.push(job);
         schedule();
@@ -182,7 +208,12 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
       return () => {
         if (done(job)) return;
         drop(job);
-        show(job, job.units.length);
+        if (job.units) {
+          show(job, job.units.length);
+        } else if (flow.getAttribute(fillHoldAttribute) === job.hold) {
+          // Not planned yet; a hold set again since belongs to new content.
+          flow.removeAttribute(fillHoldAttribute);
+        }
       };
     },
     filling: (order) => jobs.some((job) => job.order === order),
