@@ -76,7 +76,7 @@ export interface FlowFiller {
   start(flow: HTMLElement, order: number): () => void;
   /** Whether a flow of this order still has blocks to show. */
   filling(order: number): boolean;
-  /** Called after each task that showed blocks. */
+  /** Called after a task in which a flow's fill ended. */
   subscribe(listener: () => void): () => void;
   /**
    * Holds the later steps back while `paused` (a new document is being rendered: its turn
@@ -150,8 +150,9 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
   const advance = (job: Job, deadline: number) => {
     while (!done(job) && clock.now() < deadline) {
       show(job, unitsPerLayout);
-      // Lay out what this part added now, inside the step, so the time check sees it.
-      void job.flow.scrollWidth;
+      // Lay out what this part added now, inside the step, so the time check sees it. (Not
+      // by the scroll width, which takes time in proportion to the whole flow.)
+      void job.flow.offsetWidth;
     }
   };
   const drop = (job: Job) => {
@@ -164,15 +165,19 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
   const run = () => {
     timer = 0;
     const deadline = clock.now() + stepMs;
+    let ended = false;
     while (jobs.length > 0 && clock.now() < deadline) {
       const job = jobs.reduce((first, candidate) =>
         candidate.order < first.order ? candidate : first,
       );
       advance(job, deadline);
-      if (done(job)) drop(job);
+      if (done(job)) {
+        drop(job);
+        ended = true;
+      }
     }
     schedule();
-    notify();
+    if (ended) notify();
   };
   let paused = false;
   const schedule = () => {

@@ -139,13 +139,9 @@ export function usePageCount(
   onPageCount?: (count: number) => void,
 ): number {
   const [count, setCount] = useState(1);
-  // While page 1's flows fill in steps they hold only part of the document: the count
-  // then only grows, and is taken exactly once they are full.
+  // While page 1's flows fill in steps they hold only part of the document: the count is
+  // taken once they are full.
   const filler = useFlowFiller();
-  const countRef = useRef(count);
-  useLayoutEffect(() => {
-    countRef.current = count;
-  });
   const reportRef = useRef(onPageCount);
   useLayoutEffect(() => {
     reportRef.current = onPageCount;
@@ -166,10 +162,14 @@ export function usePageCount(
             element: flow.ref.current,
             columnWidthPx: flow.columnWidthPx,
           })),
-        (measured) =>
-          setCount(filler?.filling(0) ? Math.max(measured, countRef.current) : measured),
+        setCount,
         undefined,
-        filler ? (listener) => filler.subscribe(listener) : undefined,
+        filler
+          ? {
+              filling: () => filler.filling(0),
+              subscribe: (listener) => filler.subscribe(listener),
+            }
+          : undefined,
       ),
     // The inputs are the template's own list of what calls for a new measurement.
     // eslint-disable-next-line react-hooks/exhaustive-deps
