@@ -175,20 +175,17 @@ interface Checked {
  * gives back, word for word in both of pdftotext's modes, every text the pages show.
  */
 /**
- * Texts the text layer does not give back yet: Studio Panel's summary is interleaved with the
- * other column in reading order; and Chinese text set with letter spacing (titles, labels,
- * dates of some templates) reads character by character, because the Chinese face comes in
- * many unicode-range files and the engine prints each file's glyphs as their own text objects,
- * which the spacing fix does not join. Anything else missing fails.
+ * Texts the text layer does not give back yet, both in poppler's reading order, which takes
+ * single-line blocks of two columns that happen to line up for a table and reads it row by
+ * row: Studio Panel's summary beside the side column, and in Timeline Deck a wrapped Chinese
+ * side value whose last line lines up with an entry of the timeline. Anything else missing
+ * fails.
  */
-function knownGap(
-  template: string,
-  lang: string,
-  missing: { mode: string; text: string },
-): boolean {
-  if (lang === "zh" && /\p{Script=Han}/u.test(missing.text)) return true;
+function knownGap(template: string, missing: { mode: string; text: string }): boolean {
+  if (missing.mode !== "reading") return false;
   return (
-    template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
+    (template === "studioPanel" && /^Early Warring/.test(missing.text)) ||
+    (template === "timelineDeck" && missing.text === "《墨子》七十一篇（今存五十三篇）")
   );
 }
 
@@ -245,7 +242,7 @@ async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise
   expect(shown.length).toBeGreaterThan(all.length * shownShare);
   const template = document.template ?? "";
   expect(
-    missingFromPdf(file, shown).filter((missing) => !knownGap(template, state!.lang, missing)),
+    missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing)),
   ).toEqual([]);
   for (const mode of pdfTextModes) {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
