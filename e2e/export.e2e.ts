@@ -189,6 +189,16 @@ function knownGap(template: string, missing: { mode: string; text: string }): bo
   );
 }
 
+/** The page of each image the file holds, as `pdfimages -list` lists them. */
+function imagePages(file: string): number[] {
+  const listing = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" });
+  return listing
+    .split("\n")
+    .slice(2)
+    .filter((line) => line.trim() !== "")
+    .map((line) => Number(line.trim().split(/\s+/)[0]));
+}
+
 /**
  * The portrait where page 1 shows it is the picture, as printed: neither dark nor flat (a
  * picture the printer lost comes out as a black or an empty square).
@@ -207,6 +217,9 @@ async function checkPortrait(file: string) {
       height: inner.height / outer.height,
     };
   });
+  // The portrait is stored once, for page 1: a hidden copy on a later page (the pages hold
+  // the whole flow behind clipped windows) would still be embedded.
+  expect(imagePages(file), "pages that hold an image").toEqual(box === null ? [] : [1]);
   if (box === null) return;
   const image = raster(file, 1, 72);
   const values: number[] = [];
