@@ -3,7 +3,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { templateCatalogue, type TemplateId } from "../web/render/template-catalogue";
+import { templateCatalogue, type TemplateId } from "../web/document/template-catalogue";
 import { themeKeys } from "../web/render/themes";
 import { appBinary, startApp, type RunningApp } from "./harness";
 import { pdfText as strictText, pdfTextModes, strayCodePoints } from "./pdf-text";

@@ -4,7 +4,7 @@ import { basename, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ResumeData } from "../web/document/resume-model";
 import { contactLink } from "../web/document/pdf-details";
-import { templateCatalogue } from "../web/render/template-catalogue";
+import { templateCatalogue } from "../web/document/template-catalogue";
 import { startApp, type Browser, type RunningApp } from "./harness";
 import {
   documentTexts,

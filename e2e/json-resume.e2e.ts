@@ -4,7 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { serializeJsonResume, vitaloomToJsonResume } from "../web/document/json-resume-export";
 import { jsonResumeToVitaloom } from "../web/document/json-resume-import";
 import { normalizeResume } from "../web/document/normalize";
-import { normalizeTemplateId } from "../web/render/template-catalogue";
+import { normalizeTemplateId } from "../web/document/template-catalogue";
 import type { JsonRecord } from "../web/document/json-resume-shared";
 import { startApp, type RunningApp } from "./harness";
 import { chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";

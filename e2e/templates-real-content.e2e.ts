@@ -6,7 +6,7 @@ import type { Lang, ResumeData } from "../web/document";
 import type { RunningApp } from "./harness";
 import { callHook, doc, entry, jobs, renderResume, startRenderApp } from "./render-support";
 import { clickButton, waitForShell } from "./shell-support";
-import type { TemplateId } from "../web/render/template-catalogue";
+import type { TemplateId } from "../web/document/template-catalogue";
 
 // All ten templates with documents written to be hard: long surnames in three scripts, a
 // four-word name, a 100-character e-mail address and a long URL without break

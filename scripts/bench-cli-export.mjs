@@ -20,6 +20,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
+import { median, startXvfb } from "./bench/harness.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const root = resolve(import.meta.dirname, "..");
@@ -33,34 +34,9 @@ const sample = join(root, "web/public/resume/resume.zh.json");
 const scratch = mkdtempSync(join(tmpdir(), "vitaloom-bench-cli-"));
 const children = [];
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
 function cleanUp() {
   for (const child of children) child.kill();
   rmSync(scratch, { recursive: true, force: true });
-}
-
-function startXvfb() {
-  return new Promise((done, fail) => {
-    const xvfb = spawn(
-      "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-      {
-        stdio: ["ignore", "ignore", "pipe", "pipe"],
-      },
-    );
-    children.push(xvfb);
-    let output = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      output += chunk.toString();
-      if (output.includes("\n")) done(`:${output.trim()}`);
-    });
-    xvfb.once("error", fail);
-  });
 }
 
 const types = {
@@ -145,7 +121,7 @@ function chromiumBinary() {
 }
 
 process.on("exit", cleanUp);
-const display = await startXvfb();
+const display = await startXvfb(children);
 const env = {
   ...process.env,
   DISPLAY: display,

@@ -18,11 +18,18 @@
 /* global window, PerformanceObserver */
 
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { createServer as netServer } from "node:net";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import {
+  clockTicks,
+  descendants,
+  freePort,
+  procStat,
+  startXvfb,
+  waitForDriver,
+} from "./bench/harness.mjs";
 
 process.env.NODE_ENV ??= "production";
 const repo = fileURLToPath(new URL("..", import.meta.url));
@@ -161,17 +168,6 @@ async function benchJsdom() {
   }
 }
 
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = netServer();
-    server.once("error", fail);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
-
 /** Builds the page into a scratch folder and serves it; resolves to its address. */
 async function servePage(dir, children) {
   const { build, preview } = await import("vite");
@@ -187,34 +183,6 @@ async function servePage(dir, children) {
   children.push({ kill: () => void server.close() });
   return server.resolvedUrls.local[0];
 }
-
-// Process tree from /proc, for the profile of the web process.
-function procStat(pid) {
-  try {
-    const text = readFileSync(`/proc/${pid}/stat`, "utf8");
-    const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
-    return {
-      ppid: Number(fields[1]),
-      name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")),
-    };
-  } catch {
-    return undefined;
-  }
-}
-
-function descendants(root) {
-  const all = readdirSync("/proc")
-    .filter((entry) => /^\d+$/.test(entry))
-    .map(Number);
-  const parents = new Map(all.map((pid) => [pid, procStat(pid)?.ppid]));
-  const found = [root];
-  for (let index = 0; index < found.length; index += 1) {
-    for (const [pid, ppid] of parents) if (ppid === found[index]) found.push(pid);
-  }
-  return found;
-}
-
-const clockTicks = Number(spawnSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).stdout) || 100;
 
 /** CPU time (ms) of a process's main thread and of all its threads. */
 function cpuMs(pid) {
@@ -319,25 +287,12 @@ async function benchApp(mode) {
       binary = process.env.MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
       url = await servePage(dir, children);
     }
-    const display = await new Promise((done, fail) => {
-      const xvfb = spawn(
-        "Xvfb",
-        ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-        { stdio: ["ignore", "ignore", "ignore", "pipe"] },
-      );
-      children.push(xvfb);
-      xvfb.on("error", fail);
-      let out = "";
-      xvfb.stdio[3].on("data", (chunk) => {
-        out += chunk;
-        if (out.includes("\n")) done(`:${out.trim()}`);
-      });
-    });
+    const display = await startXvfb(children, "1600x1000x24");
     const port = await freePort();
     const env = { ...process.env, DISPLAY: display };
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
     children.push(driver);
-    await new Promise((done) => setTimeout(done, 800));
+    await waitForDriver(port);
     const { remote } = await import("webdriverio");
     const browser = await remote({
       hostname: "127.0.0.1",

@@ -1,10 +1,13 @@
 #!/usr/bin/env node
-/* global process, console, setTimeout, fetch, window, document, performance */
+/* global process, console, setTimeout, window, document, performance */
 /* global requestAnimationFrame, HTMLTextAreaElement, Event */
 // Start-up, repaint and memory benchmark of the real application, each figure with a
 // baseline taken in the same run. Prints figures, fails on nothing.
 //
 //   node scripts/bench-startup.mjs [runs]        (default 5; VITALOOM_BINARY picks the binary)
+//   BENCH_COMPARE=/path/to/older/vitaloom node scripts/bench-startup.mjs [runs]
+//                                               also runs an older build in every run, taking
+//                                               turns, and prints its figures beside these
 //
 // Each run starts the executable twice with a fresh profile on a private Xvfb display through
 // WebKit's WebDriver server: once on a minimal static page (`--static-page`, honoured only with
@@ -22,12 +25,23 @@
 //   - memory with a 1,000-entry document pasted into the JSON text, and its growth.
 // Figures are medians over the runs; the ratios are taken run by run.
 
-import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { remote } from "webdriverio";
+import {
+  bootTimeMs,
+  clockTicks,
+  descendants,
+  freePort,
+  median,
+  procStat,
+  sleep,
+  startXvfb,
+  treePssMb,
+  waitForDriver,
+} from "./bench/harness.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
@@ -35,107 +49,28 @@ if (!existsSync(binary)) {
   console.error(`${binary} is missing: build first (or set VITALOOM_BINARY)`);
   process.exit(1);
 }
+// An older build to compare with under the same load: each run starts both, taking turns.
+const compared = process.env.BENCH_COMPARE ? resolve(process.env.BENCH_COMPARE) : undefined;
+if (compared && !existsSync(compared)) {
+  console.error(`${compared} (BENCH_COMPARE) is missing`);
+  process.exit(1);
+}
 
 const children = [];
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once("error", fail);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
-
-function startXvfb() {
-  return new Promise((done, fail) => {
-    const xvfb = spawn(
-      "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-      {
-        stdio: ["ignore", "ignore", "pipe", "pipe"],
-      },
-    );
-    children.push(xvfb);
-    let output = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      output += chunk;
-      if (output.includes("\n")) done(`:${output.trim()}`);
-    });
-    xvfb.once("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
-  });
-}
-
-async function waitForDriver(port) {
-  for (let tries = 0; tries < 150; tries += 1) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await sleep(100);
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
-
-// Process tree and clock from /proc.
-const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
-const bootTimeMs = Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))[1]) * 1000;
-
-function stat(pid) {
-  try {
-    const text = readFileSync(`/proc/${pid}/stat`, "utf8");
-    const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
-    return {
-      ppid: Number(fields[1]),
-      start: Number(fields[19]),
-      name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")),
-    };
-  } catch {
-    return undefined;
-  }
-}
-
-function descendants(root) {
-  const all = readdirSync("/proc")
-    .filter((entry) => /^\d+$/.test(entry))
-    .map(Number);
-  const parents = new Map(all.map((pid) => [pid, stat(pid)?.ppid]));
-  const found = [root];
-  for (let index = 0; index < found.length; index += 1) {
-    for (const [pid, ppid] of parents) if (ppid === found[index]) found.push(pid);
-  }
-  return found;
-}
-
-function pssKilobytes(pid) {
-  try {
-    return Number(
-      /^Pss:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0,
-    );
-  } catch {
-    return 0;
-  }
-}
-
-const treePssMb = (root) =>
-  descendants(root).reduce((sum, pid) => sum + pssKilobytes(pid), 0) / 1024;
+// CPU time grows far less with the machine's load than wall-clock time does.
+const treeCpuMs = (root) =>
+  (descendants(root).reduce((sum, pid) => sum + (procStat(pid)?.cpuTicks ?? 0), 0) * 1000) /
+  clockTicks;
 
 function appProcess(driverPid) {
-  return descendants(driverPid).find((pid) => pid !== driverPid && stat(pid)?.name === "vitaloom");
+  return descendants(driverPid).find(
+    (pid) => pid !== driverPid && procStat(pid)?.name === "vitaloom",
+  );
 }
 
 const shell = (browser, script, ...args) => browser.execute(script, ...args);
 
-function session(port, dataHome, extra = []) {
+function session(port, dataHome, extra = [], executable = binary) {
   return remote({
     hostname: "127.0.0.1",
     port,
@@ -146,7 +81,7 @@ function session(port, dataHome, extra = []) {
       "wdio:enforceWebDriverClassic": true,
       "webkitgtk:browserOptions": {
         binary: "/usr/bin/env",
-        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation", ...extra],
+        args: [`XDG_DATA_HOME=${dataHome}`, executable, "--automation", ...extra],
       },
     },
   });
@@ -159,7 +94,7 @@ async function staticRun(port) {
   try {
     await browser.setTimeout({ script: 60_000 });
     const app = appProcess(children.at(-1).pid);
-    const processStartMs = bootTimeMs + (stat(app).start * 1000) / clockTicks;
+    const processStartMs = bootTimeMs + (procStat(app).start * 1000) / clockTicks;
     const painted = await shell(browser, async () => {
       const paint = () =>
         performance.getEntriesByName("first-contentful-paint")[0] ??
@@ -169,9 +104,13 @@ async function staticRun(port) {
       }
       return { origin: performance.timeOrigin, t: paint()?.startTime ?? performance.now() };
     });
+    // A second later, as the application's figure is read a second after it settled.
     await sleep(1000);
+    const cpuMs = treeCpuMs(app);
     return {
       startupMs: painted.origin + painted.t - processStartMs,
+      pageMs: painted.t,
+      cpuMs,
       pssMb: treePssMb(app),
     };
   } finally {
@@ -207,14 +146,13 @@ function entriesDocument(count) {
   );
 }
 
-async function oneRun(port, index) {
-  const baseline = await staticRun(port);
+async function appRun(port, index, baseline, executable, label) {
   const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
-  const browser = await session(port, dataHome);
+  const browser = await session(port, dataHome, [], executable);
   try {
     await browser.setTimeout({ script: 60_000 });
     const app = appProcess(children.at(-1).pid);
-    const processStartMs = bootTimeMs + (stat(app).start * 1000) / clockTicks;
+    const processStartMs = bootTimeMs + (procStat(app).start * 1000) / clockTicks;
 
     // Settled: sample loaded, fonts in, page count unchanged for a second.
     let settled;
@@ -231,6 +169,8 @@ async function oneRun(port, index) {
     }
     if (!settled) throw new Error("the sample never settled");
     const startupMs = settled.origin + settled.t - processStartMs;
+    // Read a second after the start settled, so this includes that idle second.
+    const cpuMs = treeCpuMs(app);
     const pssMb = treePssMb(app);
     const idleFrames = await shell(browser, async () => {
       const times = [];
@@ -264,30 +204,37 @@ async function oneRun(port, index) {
     }
     // A long document, pasted into the JSON text, and the memory it takes.
     const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
-    await shell(
-      browser,
-      async (text, marker) => {
-        const area = document.querySelector("textarea[spellcheck=false]");
-        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set.call(
-          area,
-          text,
-        );
-        area.dispatchEvent(new Event("input", { bubbles: true }));
-        const first = () =>
-          document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
-        const start = performance.now();
-        while (!first().includes(marker) && performance.now() - start < 300_000) {
-          await new Promise((done) => setTimeout(done, 100));
-        }
-      },
-      entriesDocument(entries),
-      `Entry ${entries}`,
-    );
-    await sleep(2000);
-    const longPssMb = treePssMb(app);
+    // BENCH_MEMORY_ENTRIES=0 leaves the long document out (a shorter run).
+    if (entries > 0) {
+      await shell(
+        browser,
+        async (text, marker) => {
+          const area = document.querySelector("textarea[spellcheck=false]");
+          Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set.call(
+            area,
+            text,
+          );
+          area.dispatchEvent(new Event("input", { bubbles: true }));
+          const first = () =>
+            document.querySelector(".resume-editor-preview .resume-page")?.textContent ?? "";
+          const start = performance.now();
+          while (!first().includes(marker) && performance.now() - start < 300_000) {
+            await new Promise((done) => setTimeout(done, 100));
+          }
+        },
+        entriesDocument(entries),
+        `Entry ${entries}`,
+      );
+      await sleep(2000);
+    }
+    const longPssMb = entries > 0 ? treePssMb(app) : 0;
     const figures = {
       startupMs,
+      pageMs: settled.t,
       baselineStartupMs: baseline.startupMs,
+      baselinePageMs: baseline.pageMs,
+      cpuMs,
+      baselineCpuMs: baseline.cpuMs,
       pages: settled.pages,
       template: median(templateMs),
       theme: median(themeMs),
@@ -298,12 +245,15 @@ async function oneRun(port, index) {
       longPssMb,
     };
     console.log(
-      `run ${index + 1}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
-        `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}), ` +
+      `run ${index + 1}${label}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
+        `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}; ` +
+        `from the page's navigation ${settled.t.toFixed(0)} ms, static page ${baseline.pageMs.toFixed(0)} ms; ` +
+        `CPU ${cpuMs.toFixed(0)} ms, static page ${baseline.cpuMs.toFixed(0)} ms), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
         `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
-        `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB`,
+        `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
+        `load average ${readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`,
     );
     return figures;
   } finally {
@@ -312,8 +262,63 @@ async function oneRun(port, index) {
   }
 }
 
+/** One run: the static page, then the build (and the compared one, in turns). */
+async function oneRun(port, index) {
+  const baseline = await staticRun(port);
+  if (!compared) return { current: await appRun(port, index, baseline, binary, "") };
+  const order = index % 2 === 0 ? ["compared", "current"] : ["current", "compared"];
+  const figures = {};
+  for (const which of order) {
+    figures[which] = await appRun(
+      port,
+      index,
+      baseline,
+      which === "current" ? binary : compared,
+      which === "current" ? " (this build)" : " (compared build)",
+    );
+  }
+  return figures;
+}
+
+function summary(results, title) {
+  const pick = (key) => median(results.map((result) => result[key]));
+  const ratio = (a, b) => median(results.map((result) => result[a] / result[b]));
+  const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
+  console.log(`\n${title}: medians of ${results.length} runs (ratios run by run):`);
+  console.log(
+    `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
+      `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
+  );
+  console.log(
+    `  of which from the page's navigation                ${pick("pageMs").toFixed(0)} ms; ` +
+      `static page ${pick("baselinePageMs").toFixed(0)} ms`,
+  );
+  console.log(
+    `  CPU time of the process tree by then               ${pick("cpuMs").toFixed(0)} ms; ` +
+      `static page ${pick("baselineCpuMs").toFixed(0)} ms; ratio ×${ratio("cpuMs", "baselineCpuMs").toFixed(2)}`,
+  );
+  console.log(
+    `  template change → repainted preview                ${pick("template").toFixed(1)} ms; ` +
+      `two idle frames ${pick("idleFrames").toFixed(1)} ms`,
+  );
+  console.log(
+    `  theme change → repainted preview                   ${pick("theme").toFixed(1)} ms ` +
+      `(React render and commit of either change ${pick("commit").toFixed(1)} ms)`,
+  );
+  console.log(
+    `  memory after start (PSS of the process tree)       ${pick("pssMb").toFixed(0)} MiB; ` +
+      `static page ${pick("baselinePssMb").toFixed(0)} MiB; ratio ×${ratio("pssMb", "baselinePssMb").toFixed(2)}`,
+  );
+  if (entries > 0) {
+    console.log(
+      `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
+        `(growth ${median(results.map((r) => r.longPssMb - r.pssMb)).toFixed(0)} MiB)`,
+    );
+  }
+}
+
 try {
-  const display = await startXvfb();
+  const display = await startXvfb(children);
   children.push(
     spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
   );
@@ -328,30 +333,17 @@ try {
 
   const results = [];
   for (let index = 0; index < runs; index += 1) results.push(await oneRun(port, index));
-  const pick = (key) => median(results.map((result) => result[key]));
-  const ratio = (a, b) => median(results.map((result) => result[a] / result[b]));
-  const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
-  console.log(`\nmedians of ${runs} runs (ratios run by run):`);
-  console.log(
-    `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
-      `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
+  console.log(`\nload average at the end: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
+  summary(
+    results.map((result) => result.current),
+    compared ? `this build (${binary})` : "figures",
   );
-  console.log(
-    `  template change → repainted preview                ${pick("template").toFixed(1)} ms; ` +
-      `two idle frames ${pick("idleFrames").toFixed(1)} ms`,
-  );
-  console.log(
-    `  theme change → repainted preview                   ${pick("theme").toFixed(1)} ms ` +
-      `(React render and commit of either change ${pick("commit").toFixed(1)} ms)`,
-  );
-  console.log(
-    `  memory after start (PSS of the process tree)       ${pick("pssMb").toFixed(0)} MiB; ` +
-      `static page ${pick("baselinePssMb").toFixed(0)} MiB; ratio ×${ratio("pssMb", "baselinePssMb").toFixed(2)}`,
-  );
-  console.log(
-    `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
-      `(growth ${median(results.map((r) => r.longPssMb - r.pssMb)).toFixed(0)} MiB)`,
-  );
+  if (compared) {
+    summary(
+      results.map((result) => result.compared),
+      `compared build (${compared})`,
+    );
+  }
 } finally {
   for (const child of children.reverse()) child.kill("SIGTERM");
 }

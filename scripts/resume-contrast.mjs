@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-/* global process, console, setTimeout, fetch, window, document, getComputedStyle, NodeFilter, requestAnimationFrame */
+/* global process, console, window, document, getComputedStyle, NodeFilter, requestAnimationFrame */
 // Text contrast of the résumé pages, per colour theme. Prints figures, fails on nothing.
 //
 //   node scripts/resume-contrast.mjs            (VITALOOM_BINARY picks the binary)
@@ -18,10 +18,10 @@
 
 import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { remote } from "webdriverio";
+import { freePort, startXvfb, waitForDriver } from "./bench/harness.mjs";
 
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
 if (!existsSync(binary)) {
@@ -43,48 +43,6 @@ if (templates.length !== 10 || themes.length === 0) {
 }
 
 const children = [];
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.once("error", fail);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
-
-function startXvfb() {
-  return new Promise((done, fail) => {
-    const xvfb = spawn(
-      "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-      { stdio: ["ignore", "ignore", "pipe", "pipe"] },
-    );
-    children.push(xvfb);
-    let output = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      output += chunk;
-      if (output.includes("\n")) done(`:${output.trim()}`);
-    });
-    xvfb.once("exit", (code) => fail(new Error(`Xvfb exited with ${code}`)));
-  });
-}
-
-async function waitForDriver(port) {
-  for (let tries = 0; tries < 150; tries += 1) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await sleep(100);
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
-
 /** Runs in the page: every piece of text on the preview's sheets with its contrast. */
 function measurePages() {
   const canvas = document.createElement("canvas");
@@ -172,7 +130,7 @@ function measurePages() {
 }
 
 async function main() {
-  const display = await startXvfb();
+  const display = await startXvfb(children);
   children.push(
     spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
   );

@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";
+import { startShellRequests } from "./editor/app-shell";
 import { isAutomation, isHost } from "./host/bridge";
 import "./page-fonts";
 import "./styles.css";
@@ -13,6 +14,7 @@ const exportMode = isHost() && new URLSearchParams(location.search).get("mode") 
 if (exportMode) {
   void import("./editor/cli-export/cli-export-page").then((page) => page.runCliExport(container));
 } else {
+  startShellRequests();
   createRoot(container).render(
     <StrictMode>
       <App />

@@ -2,8 +2,8 @@
 // changes, so that a run that ends without a word (a crash, a kill, a power cut) loses
 // nothing. The host stores the text as it is; only this module reads and writes its form.
 
-import { normalizeTemplateId } from "../render/template-catalogue";
-import { defaultThemeKey, isThemeKey } from "../render/themes";
+import { normalizeTemplateId } from "./template-catalogue";
+import { defaultThemeKey, isThemeKey } from "./theme-keys";
 import type { LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "./resume-model";
 import type { Lang } from "./texts";
 

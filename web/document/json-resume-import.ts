@@ -2,7 +2,7 @@
 // the dated lists become main sections, skills, languages and interests side groups. The
 // result passes the ordinary normaliser, so whatever the file holds, the document is valid.
 
-import type { TemplateId } from "../render/template-catalogue";
+import type { TemplateId } from "./template-catalogue";
 import {
   contactIcons,
   displayDate,

@@ -2,8 +2,8 @@
 // files, the JSON editor's text and pasted text. Wrong types below the top level never
 // fail; they become empty text or empty lists and incomplete records are dropped.
 
-import { normalizeTemplateId } from "../render/template-catalogue";
-import { defaultThemeKey, isThemeKey } from "../render/themes";
+import { normalizeTemplateId } from "./template-catalogue";
+import { defaultThemeKey, isThemeKey } from "./theme-keys";
 import type { LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "./resume-model";
 import { trimWhiteSpace } from "./white-space";
 

@@ -1,7 +1,7 @@
 // Reading a file's text into a document: Vitaloom's own form, or a JSON Resume file, which
 // is converted. Shared by Open and the command-line export.
 
-import type { TemplateId } from "../render/template-catalogue";
+import type { TemplateId } from "./template-catalogue";
 import { isJsonResume, jsonResumeToVitaloom } from "./json-resume-import";
 import { normalizeResume } from "./normalize";
 import type { ResumeData } from "./resume-model";

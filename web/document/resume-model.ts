@@ -3,8 +3,8 @@
 // them. Fields marked optional can be missing only after direct edits by the form editor;
 // a missing one counts as empty.
 
-import type { TemplateId } from "../render/template-catalogue";
-import type { ThemeKey } from "../render/themes";
+import type { TemplateId } from "./template-catalogue";
+import type { ThemeKey } from "./theme-keys";
 
 export interface SideItem {
   label?: string;

@@ -5,6 +5,7 @@ import { defaultResume, samplePortraitUrl } from "./resume-model";
 import {
   loadLanguageSample,
   loadSampleResume,
+  prefetchSample,
   rememberedTemplate,
   rememberSelectedTemplate,
   resetToSample,
@@ -211,6 +212,30 @@ describe("sample loads", () => {
       "Failed to reset resume from default file:",
       expect.any(Error),
     );
+  });
+
+  it("take a read started early once, with the template remembered when taken", async () => {
+    const fetch = served();
+    prefetchSample("en", { fetch });
+    prefetchSample("en", { fetch });
+    expect(fetch).toHaveBeenCalledTimes(1);
+    const storage = memory();
+    rememberSelectedTemplate("swissModular", { storage });
+    const first = await loadLanguageSample("en", { fetch, storage });
+    expect(first.template).toBe("swissModular");
+    expect(first.leftSections[0]!.title).toBe("Personal Details");
+    expect(fetch).toHaveBeenCalledTimes(1);
+    // The early read is used up: the next load reads again.
+    await loadLanguageSample("en", { fetch, storage });
+    expect(fetch).toHaveBeenCalledTimes(2);
+  });
+
+  it("report an early read that failed when it is taken", async () => {
+    const log = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    prefetchSample("zh", { fetch: served(500) });
+    const resume = await loadLanguageSample("zh", { fetch: served(), storage: memory() });
+    expect(resume).toEqual(defaultResume);
+    expect(log).toHaveBeenCalledWith("Failed to load resume:", expect.any(Error));
   });
 
   it("Load Sample keeps the live template and ignores the remembered one", async () => {

@@ -2,7 +2,7 @@
 // of language, and through "Load Sample". None of them ever rejects; a sample that cannot
 // be loaded leaves the empty document, so the workspace is never left without one.
 
-import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
+import { normalizeTemplateId, type TemplateId } from "./template-catalogue";
 import { resumeFileName } from "./file-names";
 import { normalizeResume } from "./normalize";
 import { createDefaultResume, type ResumeData } from "./resume-model";
@@ -61,6 +61,22 @@ export async function loadSampleResume(
   return normalizeResume(JSON.parse(await response.text()));
 }
 
+// Reads started ahead of their load, by language; the next load of that language takes its one.
+const earlyReads = new Map<Lang, Promise<ResumeData>>();
+
+/**
+ * Starts reading a language's sample before anything asks for it (at start-up, while the
+ * page renders for the first time), so the start-up load finds it read. The next
+ * `loadLanguageSample` of that language takes it; later loads read afresh.
+ */
+export function prefetchSample(lang: Lang, options?: SampleLoadOptions): void {
+  if (earlyReads.has(lang)) return;
+  const read = loadSampleResume(lang, options);
+  // A failure is reported by the load that takes it.
+  read.catch(() => undefined);
+  earlyReads.set(lang, read);
+}
+
 function withRememberedTemplate(resume: ResumeData, options?: SampleLoadOptions): ResumeData {
   const template = rememberedTemplate(options);
   return template === undefined ? resume : { ...resume, template };
@@ -74,8 +90,11 @@ export async function loadLanguageSample(
   lang: Lang,
   options?: SampleLoadOptions,
 ): Promise<ResumeData> {
+  const early = earlyReads.get(lang);
+  earlyReads.delete(lang);
   try {
-    return withRememberedTemplate(await loadSampleResume(lang, options), options);
+    // The template is looked up now, not when the read began: a choice may have come between.
+    return withRememberedTemplate(await (early ?? loadSampleResume(lang, options)), options);
   } catch (error) {
     console.error("Failed to load resume:", error);
     return withRememberedTemplate(createDefaultResume(), options);

@@ -5,8 +5,13 @@ import type { Draft } from "../document/draft";
 import { resumeLimits } from "../document/limits";
 import { editingTexts, recoveryTexts, workspaceTexts, type Lang } from "../document/texts";
 import { isHost, loadHostWindow } from "../host/bridge";
-import { loadLanguageSample, rememberSelectedTemplate, resetToSample } from "../document/samples";
-import { normalizeTemplateId, type TemplateId } from "../render/template-catalogue";
+import {
+  loadLanguageSample,
+  prefetchSample,
+  rememberSelectedTemplate,
+  resetToSample,
+} from "../document/samples";
+import { normalizeTemplateId, type TemplateId } from "../document/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
 import { QuestionDialog } from "./dialogs/question-dialog";
@@ -14,13 +19,14 @@ import { StatusFooter } from "./footer/status-footer";
 import { UpdateControl } from "./footer/update-control";
 import { useUpdateCheck } from "./footer/use-update-check";
 import { ManualEditDialog } from "./form-editor/manual-edit-dialog";
-import { clipboardActions } from "./json-editor/clipboard-actions";
-import { JsonEditor, useJsonWordWrap } from "./json-editor/json-editor";
+import { clipboardActions, type ClipboardActions } from "./json-editor/clipboard-actions";
+import { useJsonWordWrap } from "./json-editor/json-editor";
 import { JsonResumeDialog } from "./json-resume/json-resume-dialog";
 import { EditorControls, type SaveStatus } from "./left-panel/editor-controls";
 import { AboutDialog } from "./menu/about-dialog";
 import { MenuBar } from "./menu/menu-bar";
 import { installTypingOrigin } from "./history/typing-origin";
+import { LiveJsonEditor, LivePartsProvider, LivePreviewPane, type LiveParts } from "./live-parts";
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
 import { flushPendingEdits } from "./pending-edits";
@@ -30,15 +36,26 @@ import type { UnsavedAnswer } from "./unsaved-guard";
 import { Button } from "./ui/button";
 import { useDocument, type ReplaceOptions } from "./use-document";
 import { useDraft } from "./use-draft";
-import { usePageRecovery } from "./use-page-recovery";
+import { askRecoveryEarly, usePageRecovery } from "./use-page-recovery";
 import { readLeftPanelSize, storeLeftPanelSize } from "./workspace/panel-size";
-import { PreviewPane } from "./workspace/preview-pane";
 import { TemplateGallery } from "./workspace/template-gallery";
 import { WorkspaceSplit } from "./workspace/workspace-split";
 
 type ActiveView = "editor" | "templates";
 
 const recoveryNoticeMs = 8000;
+
+/** The interface language, and the sample's, of a fresh start. */
+const startLang: Lang = "zh";
+
+/**
+ * Starts what the first document waits for — the host's word on how the page started and
+ * the sample — before the shell's first render, so both arrive while it renders.
+ */
+export function startShellRequests(): void {
+  askRecoveryEarly();
+  prefetchSample(startLang);
+}
 
 function localStore(): Storage | undefined {
   try {
@@ -60,7 +77,7 @@ const openLayers = [
 
 export function AppShell() {
   const { toast } = useToast();
-  const [lang, setLang] = useState<Lang>("zh");
+  const [lang, setLang] = useState<Lang>(startLang);
   const ui = workspaceTexts[lang];
   const editing = editingTexts[lang];
   const {
@@ -222,6 +239,7 @@ export function AppShell() {
       setLeftPanelSize((size) => storeLeftPanelSize(localStore(), left ?? size)),
     [],
   );
+  const showEditor = useCallback(() => setActiveView("editor"), []);
   const shellContext: ShellContext = {
     document,
     lang,
@@ -235,20 +253,40 @@ export function AppShell() {
     setIsSaving,
     setSaveStatus,
     setSaveError,
-    showEditor: () => setActiveView("editor"),
+    showEditor,
     setIsExporting,
     toast,
   };
   const files = useFileActions(shellContext);
-  const loadSample = () =>
-    files.whenNothingIsLost(() => {
-      void resetToSample(lang, document.template).then((sample) =>
-        replaceDocument(sample, { path: null }),
-      );
-    });
-  const selectLang = (next: Lang) => {
-    if (next !== lang) files.whenNothingIsLost(() => setLang(next));
-  };
+  // The panels' handlers keep their identity from render to render (so the panels are not
+  // rendered again on every keystroke) and read the language and template when they run.
+  const latest = useRef({ lang, template: document.template });
+  useLayoutEffect(() => {
+    latest.current = { lang, template: document.template };
+  });
+  const loadSample = useCallback(
+    () =>
+      files.whenNothingIsLost(() => {
+        void resetToSample(latest.current.lang, latest.current.template).then((sample) =>
+          replaceDocument(sample, { path: null }),
+        );
+      }),
+    [files, replaceDocument],
+  );
+  const selectLang = useCallback(
+    (next: Lang) => {
+      if (next !== latest.current.lang) files.whenNothingIsLost(() => setLang(next));
+    },
+    [files],
+  );
+  const onSelectTemplate = useCallback(
+    (id: string) => selectTemplate(id as TemplateId),
+    [selectTemplate],
+  );
+  const showTemplates = useCallback(() => setActiveView("templates"), []);
+  const showAbout = useCallback(() => setAboutOpen(true), []);
+  const openManualEdit = useCallback(() => setManualEditOpen(true), []);
+  const openJsonResume = useCallback(() => setJsonResumeOpen(true), []);
 
   // Shortcuts work from anywhere in the window, except while a question waits for its answer.
   const commands = useRef<Record<ShortcutCommand, () => void> | null>(null);
@@ -319,25 +357,36 @@ export function AppShell() {
     toast,
   ]);
 
-  const clipboard = useMemo(
-    () =>
-      clipboardActions({
-        lang,
-        ui,
-        jsonSource: state.jsonSource,
-        liveAvatarUrl: document.avatarUrl,
-        onJsonChange,
-        setJsonError,
-        setPromptCopied,
-      }),
-    [lang, ui, state.jsonSource, document.avatarUrl, onJsonChange, setJsonError],
+  // Bound to the state of the latest render when used, so the buttons keep their handlers.
+  const clipboardContext = {
+    lang,
+    ui,
+    jsonSource: state.jsonSource,
+    liveAvatarUrl: document.avatarUrl,
+    onJsonChange,
+    setJsonError,
+    setPromptCopied,
+  };
+  const latestClipboard = useRef(clipboardContext);
+  useLayoutEffect(() => {
+    latestClipboard.current = clipboardContext;
+  });
+  const clipboard = useMemo<ClipboardActions>(
+    () => ({
+      copyPrompt: () => clipboardActions(latestClipboard.current).copyPrompt(),
+      copyJson: () => clipboardActions(latestClipboard.current).copyJson(),
+      pasteJson: () => clipboardActions(latestClipboard.current).pasteJson(),
+    }),
+    [],
   );
 
+  const live = useMemo<LiveParts>(
+    () => ({ document, lang, jsonSource: state.jsonSource, jsonError: state.jsonError }),
+    [document, lang, state.jsonSource, state.jsonError],
+  );
   const jsonEditor = useMemo(
     () => (
-      <JsonEditor
-        jsonSource={state.jsonSource}
-        jsonError={state.jsonError}
+      <LiveJsonEditor
         jsonWordWrap={jsonWordWrap}
         ui={ui}
         onJsonChange={onJsonChange}
@@ -346,158 +395,182 @@ export function AppShell() {
         onToggleWordWrap={onToggleWordWrap}
       />
     ),
+    [jsonWordWrap, ui, onJsonChange, clipboard, onToggleWordWrap],
+  );
+  const aiSection = useMemo(
+    () => <AiSection ui={ui} promptCopied={promptCopied} onCopyPrompt={clipboard.copyPrompt} />,
+    [ui, promptCopied, clipboard],
+  );
+  const selectedTemplate = document.template ?? "twoColumn";
+  const editorControls = useMemo(
+    () => (
+      <EditorControls
+        ui={ui}
+        lang={lang}
+        template={selectedTemplate}
+        theme={document.theme}
+        isSaving={isSaving}
+        isExporting={isExporting}
+        saveStatus={saveStatus}
+        saveError={saveError}
+        onSelectTemplate={onSelectTemplate}
+        onSelectTheme={selectTheme}
+        onSelectLang={selectLang}
+        onShowTemplates={showTemplates}
+        onLoadSample={loadSample}
+        onManualEdit={openManualEdit}
+        onExportPdf={files.exportPdf}
+        onOpen={files.openResumeFile}
+        onSave={files.saveResumeFile}
+        aiSection={aiSection}
+        jsonEditor={jsonEditor}
+      />
+    ),
     [
-      state.jsonSource,
-      state.jsonError,
-      jsonWordWrap,
       ui,
-      onJsonChange,
-      clipboard,
-      onToggleWordWrap,
+      lang,
+      selectedTemplate,
+      document.theme,
+      isSaving,
+      isExporting,
+      saveStatus,
+      saveError,
+      onSelectTemplate,
+      selectTheme,
+      selectLang,
+      showTemplates,
+      loadSample,
+      openManualEdit,
+      files,
+      aiSection,
+      jsonEditor,
     ],
+  );
+  const preview = useMemo(
+    () => <LivePreviewPane onAvatarChange={onAvatarChange} />,
+    [onAvatarChange],
+  );
+  const menuTexts = useMemo(() => ({ ...editing, exportPdf: ui.exportPdf }), [editing, ui]);
+  const updateControl = useMemo(
+    () => (
+      <UpdateControl
+        status={updates.status}
+        lang={lang}
+        onCheck={updates.check}
+        onDownload={updates.openDownload}
+      />
+    ),
+    [updates.status, lang, updates.check, updates.openDownload],
   );
 
   return (
-    <main className="resume-app-shell flex h-svh w-full flex-col overflow-hidden bg-background text-foreground">
-      <MenuBar
-        onNewResume={files.newResume}
-        onOpenResume={files.openResumeFile}
-        onSaveResume={files.saveResumeFile}
-        onSaveResumeAs={files.saveResumeFileAs}
-        onExportPdf={files.exportPdf}
-        onSaveJsonResume={() => setJsonResumeOpen(true)}
-        onExitApp={files.exitApp}
-        onUndo={undo}
-        onRedo={redo}
-        canUndo={canUndo}
-        canRedo={canRedo}
-        texts={{ ...editing, exportPdf: ui.exportPdf }}
-        onShowEditor={() => setActiveView("editor")}
-        onShowTemplates={() => setActiveView("templates")}
-        onShowAbout={() => setAboutOpen(true)}
-        onCheckUpdates={updates.check}
-      />
-      {activeView === "editor" ? (
-        <div
-          className="resume-editor-root min-h-0 flex-1 overflow-hidden bg-muted/40"
-          data-left-panel-size={leftPanelSize}
-        >
-          <WorkspaceSplit
-            leftPanelSize={leftPanelSize}
-            onUserResize={onUserResize}
-            splitterLabel={ui.splitterAriaLabel}
-            left={
-              <EditorControls
-                ui={ui}
-                lang={lang}
-                template={document.template ?? "twoColumn"}
-                theme={document.theme}
-                isSaving={isSaving}
-                isExporting={isExporting}
-                saveStatus={saveStatus}
-                saveError={saveError}
-                onSelectTemplate={(id) => selectTemplate(id as TemplateId)}
-                onSelectTheme={selectTheme}
-                onSelectLang={selectLang}
-                onShowTemplates={() => setActiveView("templates")}
-                onLoadSample={loadSample}
-                onManualEdit={() => setManualEditOpen(true)}
-                onExportPdf={files.exportPdf}
-                onOpen={files.openResumeFile}
-                onSave={files.saveResumeFile}
-                aiSection={
-                  <AiSection
-                    ui={ui}
-                    promptCopied={promptCopied}
-                    onCopyPrompt={clipboard.copyPrompt}
-                  />
-                }
-                jsonEditor={jsonEditor}
-              />
-            }
-            right={<PreviewPane data={document} lang={lang} onAvatarChange={onAvatarChange} />}
-          />
-        </div>
-      ) : (
-        <div className="min-h-0 flex-1 overflow-y-auto p-4">
-          <div className="mb-4 flex items-center">
-            <Button
-              variant="outline"
-              size="sm"
-              className="h-7 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5"
-              onClick={() => setActiveView("editor")}
-            >
-              <ArrowLeft />
-              {ui.backToEditor}
-            </Button>
+    <LivePartsProvider value={live}>
+      <main className="resume-app-shell flex h-svh w-full flex-col overflow-hidden bg-background text-foreground">
+        <MenuBar
+          onNewResume={files.newResume}
+          onOpenResume={files.openResumeFile}
+          onSaveResume={files.saveResumeFile}
+          onSaveResumeAs={files.saveResumeFileAs}
+          onExportPdf={files.exportPdf}
+          onSaveJsonResume={openJsonResume}
+          onExitApp={files.exitApp}
+          onUndo={undo}
+          onRedo={redo}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          texts={menuTexts}
+          onShowEditor={showEditor}
+          onShowTemplates={showTemplates}
+          onShowAbout={showAbout}
+          onCheckUpdates={updates.check}
+        />
+        {activeView === "editor" ? (
+          <div
+            className="resume-editor-root min-h-0 flex-1 overflow-hidden bg-muted/40"
+            data-left-panel-size={leftPanelSize}
+          >
+            <WorkspaceSplit
+              leftPanelSize={leftPanelSize}
+              onUserResize={onUserResize}
+              splitterLabel={ui.splitterAriaLabel}
+              left={editorControls}
+              right={preview}
+            />
           </div>
-          <TemplateGallery
-            data={document}
-            lang={lang}
-            selectedTemplate={template}
-            onSelect={onGallerySelect}
-          />
-        </div>
-      )}
-      <StatusFooter
-        pathText={currentFilePath ?? ui.unsavedResumePath}
-        unsavedText={unsaved ? editing.unsavedChanges : null}
-        updateControl={
-          <UpdateControl
-            status={updates.status}
-            lang={lang}
-            onCheck={updates.check}
-            onDownload={updates.openDownload}
-          />
-        }
-      />
-      <ManualEditDialog
-        open={manualEditOpen}
-        onOpenChange={setManualEditOpen}
-        data={document}
-        setData={editDocument}
-        lang={lang}
-      />
-      <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
-      <QuestionDialog
-        kind="unsaved-changes"
-        open={question !== null}
-        title={editing.saveChangesQuestion}
-        choices={[
-          { value: "save", label: editing.saveChanges, primary: true },
-          { value: "discard", label: editing.dontSave },
-          { value: "cancel", label: editing.cancel },
-        ]}
-        dismissValue="cancel"
-        onAnswer={answerQuestion}
-      />
-      <QuestionDialog
-        kind="restore-draft"
-        open={draft.offered !== null}
-        title={editing.restoreDraftQuestion}
-        choices={[
-          { value: "restore", label: editing.restoreDraft, primary: true },
-          { value: "discard", label: editing.discardDraft },
-        ]}
-        onAnswer={(answer) => draft.answerOffer(answer === "restore")}
-      />
-      {isExporting ? (
-        // Stays on screen while the export layout hides the rest; the print rules hide it.
-        <div
-          role="status"
-          className="resume-export-progress fixed top-3 right-3 z-[100] flex items-center gap-2 rounded-md border bg-background px-3 py-2 text-xs text-foreground shadow-md"
-        >
-          <LoaderCircle className="size-3.5 animate-spin" aria-hidden="true" />
-          {ui.exportingPdf}
-        </div>
-      ) : null}
-      <JsonResumeDialog
-        open={jsonResumeOpen}
-        onOpenChange={setJsonResumeOpen}
-        document={document}
-        lang={lang}
-        onConfirm={files.saveJsonResume}
-      />
-    </main>
+        ) : (
+          <div className="min-h-0 flex-1 overflow-y-auto p-4">
+            <div className="mb-4 flex items-center">
+              <Button
+                variant="outline"
+                size="sm"
+                className="h-7 gap-1.5 text-xs [&_svg:not([class*='size-'])]:size-3.5"
+                onClick={() => setActiveView("editor")}
+              >
+                <ArrowLeft />
+                {ui.backToEditor}
+              </Button>
+            </div>
+            <TemplateGallery
+              data={document}
+              lang={lang}
+              selectedTemplate={template}
+              onSelect={onGallerySelect}
+            />
+          </div>
+        )}
+        <StatusFooter
+          pathText={currentFilePath ?? ui.unsavedResumePath}
+          unsavedText={unsaved ? editing.unsavedChanges : null}
+          updateControl={updateControl}
+        />
+        <ManualEditDialog
+          open={manualEditOpen}
+          onOpenChange={setManualEditOpen}
+          data={document}
+          setData={editDocument}
+          lang={lang}
+        />
+        <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
+        <QuestionDialog
+          kind="unsaved-changes"
+          open={question !== null}
+          title={editing.saveChangesQuestion}
+          choices={[
+            { value: "save", label: editing.saveChanges, primary: true },
+            { value: "discard", label: editing.dontSave },
+            { value: "cancel", label: editing.cancel },
+          ]}
+          dismissValue="cancel"
+          onAnswer={answerQuestion}
+        />
+        <QuestionDialog
+          kind="restore-draft"
+          open={draft.offered !== null}
+          title={editing.restoreDraftQuestion}
+          choices={[
+            { value: "restore", label: editing.restoreDraft, primary: true },
+            { value: "discard", label: editing.discardDraft },
+          ]}
+          onAnswer={(answer) => draft.answerOffer(answer === "restore")}
+        />
+        {isExporting ? (
+          // Stays on screen while the export layout hides the rest; the print rules hide it.
+          <div
+            role="status"
+            className="resume-export-progress fixed top-3 right-3 z-[100] flex items-center gap-2 rounded-md border bg-background px-3 py-2 text-xs text-foreground shadow-md"
+          >
+            <LoaderCircle className="size-3.5 animate-spin" aria-hidden="true" />
+            {ui.exportingPdf}
+          </div>
+        ) : null}
+        <JsonResumeDialog
+          open={jsonResumeOpen}
+          onOpenChange={setJsonResumeOpen}
+          document={document}
+          lang={lang}
+          onConfirm={files.saveJsonResume}
+        />
+      </main>
+    </LivePartsProvider>
   );
 }

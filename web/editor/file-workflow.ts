@@ -8,7 +8,7 @@ import { jsonResumeTexts } from "../document/json-resume-texts";
 import { loadResumeFileText } from "../document/resume-file";
 import { jsonErrorPlace, type Lang, type WorkspaceTexts } from "../document/texts";
 import type { DialogFilter, FileDialogOptions, HostWindow } from "../host/bridge";
-import { normalizeTemplateId } from "../render/template-catalogue";
+import { normalizeTemplateId } from "../document/template-catalogue";
 import type { SaveStatus } from "./left-panel/editor-controls";
 
 export const resumeJsonFilters: DialogFilter[] = [{ name: "Resume JSON", extensions: ["json"] }];

@@ -3,7 +3,7 @@
 
 import type { ResumeData } from "../document";
 import type { Lang } from "../document/texts";
-import type { TemplateId } from "../render/template-catalogue";
+import type { TemplateId } from "../document/template-catalogue";
 import type { ToastApi } from "./toast/toast-provider";
 
 export interface ShellProbe {

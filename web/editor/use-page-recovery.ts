@@ -31,6 +31,21 @@ export function readRecoveryReport(report: unknown): StartupCheck {
   };
 }
 
+// The question asked before the shell first rendered, taken by the first check.
+let earlyAnswer: Promise<unknown> | null = null;
+
+/**
+ * Asks the host how this page started without waiting for the shell's first render (the
+ * answer is on the road to the sample and the first painted document); the next start-up
+ * check takes the answer instead of asking again. Only in the host.
+ */
+export function askRecoveryEarly(): void {
+  if (!isHost() || earlyAnswer) return;
+  earlyAnswer = invokeCommand("take_recovery_report");
+  // A failure is handled by the check that takes it.
+  earlyAnswer.catch(() => undefined);
+}
+
 /**
  * Asks the host once how this page started and hands a recovery to `onRecovered` before the
  * start-up check ends; from then on keeps the host's copy of `live` (while `keeping`).
@@ -51,7 +66,9 @@ export function usePageRecovery(
   useEffect(() => {
     if (!isHost()) return;
     let active = true;
-    invokeCommand("take_recovery_report")
+    const answer = earlyAnswer ?? invokeCommand("take_recovery_report");
+    earlyAnswer = null;
+    answer
       .then((report) => {
         if (!active) return;
         const check = readRecoveryReport(report);

@@ -10,7 +10,7 @@ import {
   type MainEntry,
   type ResumeData,
 } from "../document";
-import type { TemplateId } from "./template-catalogue";
+import type { TemplateId } from "../document/template-catalogue";
 import { TemplatePages } from "./template-pages";
 
 vi.mock("../host/bridge", () => ({ openExternalUrl: vi.fn(() => Promise.resolve()) }));

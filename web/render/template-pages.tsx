@@ -1,6 +1,6 @@
 import type { ComponentType } from "react";
-import type { TemplateId } from "./template-catalogue";
-import { normalizeTemplateId } from "./template-catalogue";
+import type { TemplateId } from "../document/template-catalogue";
+import { normalizeTemplateId } from "../document/template-catalogue";
 import type { TemplateProps } from "./template-props";
 import { ExecutiveSplitTemplate } from "./executive-split";
 import { HeaderBandTemplate } from "./header-band";

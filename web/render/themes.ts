@@ -1,7 +1,8 @@
 // The nine colour themes. Each theme has one accent; templates pick where it goes.
 
-export type ThemeKey =
-  "neutral" | "blue" | "cyan" | "indigo" | "emerald" | "teal" | "red" | "rose" | "amber";
+import { defaultThemeKey, isThemeKey, type ThemeKey } from "../document/theme-keys";
+
+export { defaultThemeKey, isThemeKey, themeKeys, type ThemeKey } from "../document/theme-keys";
 
 export interface ThemeSpec {
   /** Display name, English in both interface languages. */
@@ -14,8 +15,6 @@ export interface ThemeSpec {
   readonly text: string;
   readonly mute: string;
 }
-
-export const defaultThemeKey: ThemeKey = "blue";
 
 const slate800 = "oklch(27.9% .041 260.031)";
 const slate600 = "oklch(44.6% .043 257.281)";
@@ -37,7 +36,7 @@ function theme(name: string, accent: string, text: string, mute: string): ThemeS
   };
 }
 
-/** Keyed by theme key; the insertion order is the order selectors list them in. */
+/** Keyed by theme key; selectors list them in the order of `themeKeys`. */
 export const themeTable: Readonly<Record<ThemeKey, ThemeSpec>> = {
   neutral: theme("Black", "#1f2937", slate800, slate600),
   blue: theme("Blue", "#2563EB", slate800, slate600),
@@ -49,12 +48,6 @@ export const themeTable: Readonly<Record<ThemeKey, ThemeSpec>> = {
   rose: theme("Rose", "#e11d48", "oklch(41% .159 10.272)", "oklch(51.4% .222 16.935)"),
   amber: theme("Amber", "#d97706", "oklch(41.4% .112 45.904)", "oklch(55.5% .163 48.998)"),
 };
-
-export const themeKeys = Object.keys(themeTable) as readonly ThemeKey[];
-
-export function isThemeKey(value: unknown): value is ThemeKey {
-  return typeof value === "string" && Object.hasOwn(themeTable, value);
-}
 
 /** The theme of a document; a key outside the table is treated as the default. */
 export function themeSpecFor(key: unknown): ThemeSpec {

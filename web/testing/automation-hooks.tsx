@@ -2,7 +2,7 @@ import { useRef, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import type { Lang, ResumeData } from "../document";
-import { normalizeTemplateId } from "../render/template-catalogue";
+import { normalizeTemplateId } from "../document/template-catalogue";
 import { TemplatePages } from "../render/template-pages";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "../render/pagination";
 

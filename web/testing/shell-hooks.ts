@@ -5,7 +5,7 @@
 import { flushSync } from "react-dom";
 import { shellProbe } from "../editor/shell-probe";
 import type { ToastInput } from "../editor/toast/toast-store";
-import type { TemplateId } from "../render/template-catalogue";
+import type { TemplateId } from "../document/template-catalogue";
 
 /** Resolves after the next frame has been painted, with the time. */
 function paintedFrame(): Promise<number> {

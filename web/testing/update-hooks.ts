@@ -8,7 +8,7 @@ import {
   updateStatusLabel,
   updateStatusTooltip,
   type UpdateStatus,
-} from "../document/update-check";
+} from "../host/update-check";
 
 export function installUpdateHooks(): void {
   (window as unknown as { __vitaloomUpdate?: unknown }).__vitaloomUpdate = {

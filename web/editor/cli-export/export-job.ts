@@ -6,7 +6,7 @@
 import type { ResumeData } from "../../document";
 import { loadResumeFileText } from "../../document/resume-file";
 import { defaultLang, type Lang } from "../../document/texts";
-import { normalizeTemplateId, templateCatalogue } from "../../render/template-catalogue";
+import { normalizeTemplateId, templateCatalogue } from "../../document/template-catalogue";
 import { isThemeKey, themeKeys } from "../../render/themes";
 
 export interface ExportJob {

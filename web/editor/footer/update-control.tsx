@@ -1,10 +1,6 @@
 import { Download, RefreshCw } from "lucide-react";
 import type { Lang } from "../../document/texts";
-import {
-  updateStatusLabel,
-  updateStatusTooltip,
-  type UpdateStatus,
-} from "../../document/update-check";
+import { updateStatusLabel, updateStatusTooltip, type UpdateStatus } from "../../host/update-check";
 import { cn } from "../ui/cn";
 
 export interface UpdateControlProps {

@@ -4,7 +4,7 @@ import {
   firstCheckDelayMs,
   openUpdateDownload,
   type UpdateStatus,
-} from "../../document/update-check";
+} from "../../host/update-check";
 import type { ToastApi } from "../toast/toast-provider";
 
 /** The footer's update status: one check 1.5 s after start, then on request. */

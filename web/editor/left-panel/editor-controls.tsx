@@ -10,7 +10,7 @@ import {
 } from "lucide-react";
 import type { ReactNode } from "react";
 import { languages, type Lang, type WorkspaceTexts } from "../../document/texts";
-import { templateCatalogue, templateEntry } from "../../render/template-catalogue";
+import { templateCatalogue, templateEntry } from "../../document/template-catalogue";
 import { themeKeys, themeTable } from "../../render/themes";
 import { Button } from "../ui/button";
 import { cn } from "../ui/cn";

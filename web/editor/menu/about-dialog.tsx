@@ -1,4 +1,4 @@
-import { failureMessage } from "../../document/update-check";
+import { failureMessage } from "../../host/update-check";
 import { openExternalUrl } from "../../host/bridge";
 import { appVersion, makerName, makerSiteName, makerSiteUrl, productName } from "../app-info";
 import { Logo } from "../logo";

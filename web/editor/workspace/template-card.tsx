@@ -1,7 +1,7 @@
 import { memo, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
-import type { TemplateId } from "../../render/template-catalogue";
+import type { TemplateId } from "../../document/template-catalogue";
 import { TemplatePages } from "../../render/template-pages";
 import { cn } from "../ui/cn";
 import { initialThumbnailScale, thumbnailScale } from "./thumbnail-scale";

@@ -1,6 +1,6 @@
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
-import { templateCatalogue, type TemplateId } from "../../render/template-catalogue";
+import { templateCatalogue, type TemplateId } from "../../document/template-catalogue";
 import { TemplateCard } from "./template-card";
 
 export interface TemplateGalleryProps {

@@ -2,8 +2,8 @@
 // the outcome for the status line. Nothing is downloaded here; a newer version only offers
 // its https download page, which the default browser opens.
 
-import { isAutomation, openExternalUrl } from "../host/bridge";
-import type { Lang } from "./texts";
+import { isAutomation, openExternalUrl } from "./bridge";
+import type { Lang } from "../document/texts";
 
 /** Name of the build setting that holds the update host (quoted in the "not configured" error). */
 export const updateHostSettingName = "VITALOOM_UPDATE_HOST";
