@@ -254,9 +254,7 @@ async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise
   // Most of the document is on the pages, or the check below proves little.
   expect(shown.length).toBeGreaterThan(all.length * shownShare);
   const template = document.template ?? "";
-  expect(
-    missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing)),
-  ).toEqual([]);
+  expect(missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing))).toEqual([]);
   for (const mode of pdfTextModes) {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }
