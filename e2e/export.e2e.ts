@@ -175,21 +175,28 @@ interface Checked {
  * gives back, word for word in both of pdftotext's modes, every text the pages show.
  */
 /**
- * Texts the text layer does not give back yet: Studio Panel's summary is interleaved with the
- * other column in reading order; and Chinese text set with letter spacing (titles, labels,
- * dates of some templates) reads character by character, because the Chinese face comes in
- * many unicode-range files and the engine prints each file's glyphs as their own text objects,
- * which the spacing fix does not join. Anything else missing fails.
+ * Texts the text layer does not give back yet, both in poppler's reading order, which takes
+ * single-line blocks of two columns that happen to line up for a table and reads it row by
+ * row: Studio Panel's summary beside the side column, and in Timeline Deck a wrapped Chinese
+ * side value whose last line lines up with an entry of the timeline. Anything else missing
+ * fails.
  */
-function knownGap(
-  template: string,
-  lang: string,
-  missing: { mode: string; text: string },
-): boolean {
-  if (lang === "zh" && /\p{Script=Han}/u.test(missing.text)) return true;
+function knownGap(template: string, missing: { mode: string; text: string }): boolean {
+  if (missing.mode !== "reading") return false;
   return (
-    template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
+    (template === "studioPanel" && /^Early Warring/.test(missing.text)) ||
+    (template === "timelineDeck" && missing.text === "《墨子》七十一篇（今存五十三篇）")
   );
+}
+
+/** The page of each image the file holds, as `pdfimages -list` lists them. */
+function imagePages(file: string): number[] {
+  const listing = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" });
+  return listing
+    .split("\n")
+    .slice(2)
+    .filter((line) => line.trim() !== "")
+    .map((line) => Number(line.trim().split(/\s+/)[0]));
 }
 
 /**
@@ -210,6 +217,9 @@ async function checkPortrait(file: string) {
       height: inner.height / outer.height,
     };
   });
+  // The portrait is stored once, for page 1: a hidden copy on a later page (the pages hold
+  // the whole flow behind clipped windows) would still be embedded.
+  expect(imagePages(file), "pages that hold an image").toEqual(box === null ? [] : [1]);
   if (box === null) return;
   const image = raster(file, 1, 72);
   const values: number[] = [];
@@ -244,9 +254,7 @@ async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise
   // Most of the document is on the pages, or the check below proves little.
   expect(shown.length).toBeGreaterThan(all.length * shownShare);
   const template = document.template ?? "";
-  expect(
-    missingFromPdf(file, shown).filter((missing) => !knownGap(template, state!.lang, missing)),
-  ).toEqual([]);
+  expect(missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing))).toEqual([]);
   for (const mode of pdfTextModes) {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }

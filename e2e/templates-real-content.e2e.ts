@@ -511,10 +511,7 @@ describe("the exported PDF", () => {
       ),
     );
 
-  // Swiss Modular is held back: its header's contact column and the name are read interleaved
-  // by pdftotext since the static fonts joined, so the wrapped address is split up; to be
-  // worked through with the PDF's reading order.
-  it.each(["headerBand", "studioPanel", "minimalLedger"] as const)(
+  it.each(["headerBand", "studioPanel", "minimalLedger", "swissModular"] as const)(
     "%s: the long name's words and the long e-mail address come out whole",
     async (id) => {
       await callHook(app, "clearRender");

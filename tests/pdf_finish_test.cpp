@@ -12,6 +12,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <regex>
 #include <string>
 
 namespace vitaloom {
@@ -52,6 +53,7 @@ std::string sample_pdf() {
   QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
       "<< /Type /Page /MediaBox [0 0 595.2756 841.8898] /Resources << /Font << >> >> >>"));
   page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+  page.getKey("/Resources").getKey("/Font").replaceKey("/F2", font.shallowCopy());
   page.replaceKey("/Contents", contents);
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
   pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::parse(
@@ -235,8 +237,8 @@ TEST_F(PdfFinish, DamagedInputFailsAndLeavesNoFileOrTheOldOne) {
   }
 }
 
-// A page with one text object in a two-byte font whose glyphs are all 600 thousandths wide,
-// drawn as `content` shows them.
+// A page in two two-byte fonts (/F1, /F2: two files of one split font) whose glyphs are all
+// 600 thousandths wide, drawn as `content` shows them.
 std::string spaced_pdf(const std::string& content) {
   QPDF pdf;
   pdf.emptyPDF();
@@ -248,6 +250,7 @@ std::string spaced_pdf(const std::string& content) {
   QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
       "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
   page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+  page.getKey("/Resources").getKey("/Font").replaceKey("/F2", font.shallowCopy());
   page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
   QPDFWriter writer(pdf);
@@ -288,6 +291,68 @@ TEST_F(PdfFinish, LetterSpacedRunsGetAFontWhoseAdvancesIncludeTheSpacing) {
     EXPECT_NEAR(font.getKey("/DescendantFonts").getArrayItem(0).getKey("/DW").getNumericValue(),
                 test.width, 0.01)
         << test.name;
+  }
+}
+
+// The fonts each text object selects, in content order.
+std::string fonts_shown(const fs::path& file) {
+  QPDF pdf;
+  pdf.processFile(file.c_str());
+  const std::string content = stream_text(
+      QPDFPageDocumentHelper(pdf).getAllPages()[0].getObjectHandle().getKey("/Contents"));
+  std::string fonts;
+  const std::regex selection(R"((/F[\w-]+) [\d.]+ Tf)");
+  for (auto it = std::sregex_iterator(content.begin(), content.end(), selection);
+       it != std::sregex_iterator(); ++it) {
+    fonts += (fonts.empty() ? "" : " ") + (*it)[1].str();
+  }
+  return fonts;
+}
+
+TEST_F(PdfFinish, LetterSpacingIsFollowedAcrossTextObjectsOnOneLineOnly) {
+  // Each glyph of a split font in a text object of its own, placed by its own matrix; at
+  // size 10 a glyph advances 6.
+  const auto at = [](const char* font, double x, double y, const char* glyphs) {
+    return std::string("BT /") + font + " 10 Tf 1 0 0 -1 " + std::to_string(x) + " " +
+           std::to_string(y) + " Tm <" + glyphs + "> Tj ET\n";
+  };
+  const struct {
+    const char* name;
+    std::string content;
+    const char* fonts;  // afterwards
+  } cases[] = {
+      {"three files, 0.14 em apart",
+       at("F1", 0, 100, "0001") + at("F2", 7.4, 100, "0002") + at("F1", 14.8, 100, "0003"),
+       "/F1-ls14 /F2-ls14 /F1-ls14"},
+      {"two glyphs of two files", at("F1", 0, 100, "0001") + at("F2", 7.2, 100, "0002"),
+       "/F1-ls12 /F2-ls12"},
+      {"a spaced object and a one-glyph object",
+       "BT /F1 10 Tf 1 0 0 -1 0 100 Tm <0001> Tj 7.4 0 Td <0002> Tj ET\n" +
+           at("F2", 14.8, 100, "0003"),
+       "/F1-ls14 /F2-ls14"},
+      {"unspaced text", at("F1", 0, 100, "00010002") + at("F2", 12, 100, "0003"), "/F1 /F2"},
+      {"a word, then a value 0.2 em after it",
+       at("F1", 0, 100, "00010002") + at("F2", 14, 100, "0003"), "/F1 /F2"},
+      {"columns on one baseline", at("F1", 0, 100, "0001") + at("F2", 200, 100, "0002"), "/F1 /F2"},
+      {"one glyph per line", at("F1", 0, 100, "0001") + at("F2", 7.4, 112, "0002"), "/F1 /F2"},
+      {"two sizes", at("F1", 0, 100, "0001") + "BT /F2 12 Tf 1 0 0 -1 7.4 100 Tm <0002> Tj ET",
+       "/F1 /F2"},
+      {"two transformations",
+       "q 1 0 0 1 0 0 cm " + at("F1", 0, 100, "0001") + "Q q 1 0 0 1 50 0 cm " +
+           at("F2", 7.4, 100, "0002") + "Q",
+       "/F1 /F2"},
+      // Wider advances would bring the run's end within a word gap of the next text.
+      {"a spaced run just before other text",
+       at("F1", 0, 100, "0001") + at("F2", 8.4, 100, "0002") + at("F1", 17.9, 100, "0003"),
+       "/F1 /F2 /F1"},
+      {"shown with TJ",
+       "BT /F1 10 Tf 1 0 0 -1 0 100 Tm [<0001> -140 <0002>] TJ ET\n" + at("F2", 14.8, 100, "0003"),
+       "/F1 /F2"},
+  };
+  for (const auto& test : cases) {
+    write_all(printed_, spaced_pdf(test.content));
+    ASSERT_EQ(finish_pdf_into(printed_, target_, {}), Status{}) << test.name;
+    EXPECT_EQ(fonts_shown(target_), test.fonts) << test.name;
   }
 }
 

@@ -365,11 +365,13 @@ std::map<std::string, FontMetrics> font_metrics(QPDFObjectHandle resources) {
 }
 
 // The engine places every glyph of letter-spaced text on its own (a move, then one glyph),
-// so a text extractor, which measures the gap between one glyph's advance and the next
-// glyph, reads "P R I N C I P A L". Such text objects get a copy of their font whose
-// advances include the letter spacing. The look is unchanged: every glyph is still placed
-// by its own move, and the outlines are the same font program. Text objects shown any other
-// way are passed through untouched.
+// and a font split into several files (as CJK web fonts are) puts each file's glyphs in a
+// text object of their own, so a text extractor, which measures the gap between one
+// glyph's advance and the next glyph, reads "P R I N C I P A L" or "基 础 信 息". The text
+// objects of such runs get a copy of their font whose advances include the letter spacing.
+// The look is unchanged: every glyph is still placed by its own move or matrix, and the
+// outlines are the same font program. Text objects shown any other way are passed through
+// untouched.
 using FontVariant = std::function<std::string(const std::string& font, double em)>;
 
 class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
@@ -377,24 +379,47 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
   LetterSpacingFilter(std::map<std::string, FontMetrics> fonts, FontVariant variant)
       : fonts_(std::move(fonts)), variant_(std::move(variant)) {}
 
-  void handleToken(const QPDFTokenizer::Token& token) override {
-    if (!in_text_) {
-      if (is_word(token, "BT")) {
-        in_text_ = true;
-        buffer_.clear();
-      }
-      if (!in_text_) {
-        writeToken(token);
-        return;
+  void handleToken(const QPDFTokenizer::Token& token) override { tokens_.push_back(token); }
+
+  void handleEOF() override {
+    read_page();
+    const std::vector<double> spacing = object_spacing();
+    std::map<std::size_t, std::string> renamed;  // token index -> font variant
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      if (spacing[i] <= 0) continue;
+      for (const std::size_t at : objects_[i].font_operands) {
+        if (fonts_.contains(tokens_[at].getValue())) {
+          renamed.emplace(at, variant_(tokens_[at].getValue(), spacing[i]));
+        }
       }
     }
-    buffer_.push_back(token);
-    if (is_word(token, "ET")) flush();
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (const auto found = renamed.find(i); found != renamed.end()) {
+        write(found->second);
+      } else {
+        writeToken(tokens_[i]);
+      }
+    }
+    tokens_.clear();
   }
 
-  void handleEOF() override { flush(); }
-
  private:
+  // One glyph as placed: its origin and natural end along the line, in the units of the
+  // graphics state outside the text object; `em` is the font size in those units.
+  struct Glyph {
+    double x = 0;
+    double end = 0;
+    double y = 0;
+    double em = 0;
+    bool space = false;
+    std::size_t object = 0;
+    std::size_t ctm = 0;  // which transformation the text object was drawn under
+  };
+  struct TextObject {
+    bool simple = true;  // shown only in ways the glyph positions above follow
+    std::vector<std::size_t> font_operands;
+  };
+
   static bool is_word(const QPDFTokenizer::Token& token, const char* word) {
     return token.getType() == QPDFTokenizer::tt_word && token.getValue() == word;
   }
@@ -406,94 +431,171 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
     return std::isfinite(out);
   }
 
-  // The letter spacing of the buffered text object, or 0 to leave it alone.
-  double spacing() const {
-    std::vector<const QPDFTokenizer::Token*> operands;
+  // Collects the text objects and their glyphs, in content order. A glyph shown in a way
+  // this does not follow (TJ, character or word spacing, a rotated matrix, an unknown font)
+  // marks its text object as not simple; its glyphs are left out and break the runs.
+  void read_page() {
+    std::vector<std::string> ctm_stack;
+    std::string ctm;
+    std::map<std::string, std::size_t> ctm_ids;
+    std::vector<std::size_t> operands;
     const FontMetrics* font = nullptr;
     double size = 0;
-    double dx = 0;
-    bool moved = false;
-    bool have_previous = false;
-    unsigned previous = 0;
-    std::vector<double> gaps;
-    for (const QPDFTokenizer::Token& token : buffer_) {
+    std::array<double, 6> line{};  // text line matrix: a b c d e f
+    std::array<double, 6> text{};
+    bool in_text = false;
+    std::optional<std::size_t> last_name;
+    const auto fail_object = [this, &in_text] {
+      if (in_text) objects_.back().simple = false;
+    };
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      const QPDFTokenizer::Token& token = tokens_[i];
       const auto type = token.getType();
       if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) continue;
       if (type != QPDFTokenizer::tt_word) {
-        operands.push_back(&token);
+        if (type == QPDFTokenizer::tt_name) last_name = i;
+        operands.push_back(i);
         continue;
       }
       const std::string& op = token.getValue();
-      if (op == "Tf" && operands.size() == 2) {
-        const auto found = fonts_.find(operands[0]->getValue());
-        font = found == fonts_.end() ? nullptr : &found->second;
-        if (!number(*operands[1], size) || size <= 0) return 0;
-        have_previous = false;
-      } else if (op == "Td" && operands.size() == 2) {
-        double dy = 0;
-        if (!number(*operands[0], dx) || !number(*operands[1], dy)) return 0;
-        moved = dy == 0;
-        if (dy != 0) have_previous = false;
-      } else if (op == "Tj" && operands.size() == 1) {
-        const std::string& bytes = operands[0]->getValue();
-        if (!font || bytes.size() != (font->one_byte ? 1U : 2U)) return 0;
-        const unsigned code = font->one_byte ? static_cast<unsigned char>(bytes[0])
-                                             : (static_cast<unsigned char>(bytes[0]) << 8U) |
-                                                   static_cast<unsigned char>(bytes[1]);
-        const bool space = font->spaces.contains(code);
-        if (have_previous && moved && !space && !font->spaces.contains(previous)) {
-          const auto width = font->widths.find(previous);
-          const double advance =
-              (width == font->widths.end() ? font->default_width : width->second) * size / 1000.0;
-          gaps.push_back((dx - advance) / size);
+      const auto operand = [&](std::size_t k, double& out) {
+        return k < operands.size() && number(tokens_[operands[k]], out);
+      };
+      if (!in_text) {
+        if (op == "BT") {
+          in_text = true;
+          objects_.emplace_back();
+          line = {1, 0, 0, 1, 0, 0};
+          text = line;
+          const auto [found, added] = ctm_ids.emplace(ctm, ctm_ids.size());
+          object_ctm_.push_back(found->second);
+        } else if (op == "q") {
+          ctm_stack.push_back(ctm);
+        } else if (op == "Q") {
+          if (!ctm_stack.empty()) {
+            ctm = ctm_stack.back();
+            ctm_stack.pop_back();
+          }
+        } else if (op == "cm") {
+          for (const std::size_t k : operands) ctm += tokens_[k].getValue() + " ";
+          ctm += "cm ";
         }
-        previous = code;
-        have_previous = true;
-        moved = false;
-      } else if (op == "BT" || op == "ET" || op == "Tm" || op == "cm" || op == "q" || op == "Q" ||
-                 op == "rg" || op == "RG" || op == "g" || op == "G" || op == "cs" || op == "CS" ||
-                 op == "sc" || op == "scn" || op == "SC" || op == "SCN" || op == "gs" ||
-                 op == "Tr" || op == "k" || op == "K") {
-        if (op == "Tm") have_previous = false;
+      } else if (op == "ET") {
+        in_text = false;
+      } else if (op == "Tf" && operands.size() == 2 && last_name == operands[0]) {
+        objects_.back().font_operands.push_back(operands[0]);
+        const auto found = fonts_.find(tokens_[operands[0]].getValue());
+        font = found == fonts_.end() ? nullptr : &found->second;
+        if (!operand(1, size) || size <= 0) fail_object();
+      } else if (op == "Tm" && operands.size() == 6) {
+        for (std::size_t k = 0; k < 6; ++k) {
+          if (!operand(k, line[k])) fail_object();
+        }
+        // Upright text only: advances then run along x.
+        if (line[1] != 0 || line[2] != 0 || line[0] <= 0) fail_object();
+        text = line;
+      } else if (op == "Td" && operands.size() == 2) {
+        double tx = 0;
+        double ty = 0;
+        if (!operand(0, tx) || !operand(1, ty)) fail_object();
+        line[4] += tx * line[0] + ty * line[2];
+        line[5] += tx * line[1] + ty * line[3];
+        text = line;
+      } else if (op == "Tj" && operands.size() == 1) {
+        const std::string& bytes = tokens_[operands[0]].getValue();
+        const std::size_t width = font && font->one_byte ? 1 : 2;
+        if (!font || size <= 0 || bytes.size() % width != 0) {
+          fail_object();
+        } else {
+          for (std::size_t at = 0; at < bytes.size(); at += width) {
+            const unsigned code = width == 1 ? static_cast<unsigned char>(bytes[at])
+                                             : (static_cast<unsigned char>(bytes[at]) << 8U) |
+                                                   static_cast<unsigned char>(bytes[at + 1]);
+            const auto found = font->widths.find(code);
+            const double advance =
+                (found == font->widths.end() ? font->default_width : found->second) * size /
+                1000.0 * text[0];
+            glyphs_.push_back({text[4], text[4] + advance, text[5], size * text[0],
+                               font->spaces.contains(code), objects_.size() - 1,
+                               object_ctm_.back()});
+            text[4] += advance;
+          }
+        }
+      } else if (op == "cm" || op == "q" || op == "Q" || op == "rg" || op == "RG" || op == "g" ||
+                 op == "G" || op == "cs" || op == "CS" || op == "sc" || op == "scn" || op == "SC" ||
+                 op == "SCN" || op == "gs" || op == "Tr" || op == "k" || op == "K") {
+        // A transformation inside a text object moves what follows: not followed.
+        if (op == "cm" || op == "q" || op == "Q") fail_object();
       } else {
-        return 0;  // TJ, Tc, Tw, Tz, ' and " place glyphs in ways this does not follow
+        fail_object();  // TJ, Tc, Tw, Tz, TL, Ts, TD, T*, ' and " place glyphs otherwise
       }
       operands.clear();
+      last_name.reset();
     }
-    if (gaps.empty() || size <= 0) return 0;
-    std::ranges::nth_element(gaps, gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2));
-    const double median = gaps[gaps.size() / 2];
-    // Below this the extractor already reads the letters as one word.
-    return median > 0.05 ? median : 0;
   }
 
-  void flush() {
-    if (buffer_.empty()) return;
-    const double em = in_text_ ? spacing() : 0;
-    // The font names that are operands of Tf.
-    std::set<std::size_t> font_operands;
-    if (em > 0) {
-      std::optional<std::size_t> last_name;
-      for (std::size_t i = 0; i < buffer_.size(); ++i) {
-        if (buffer_[i].getType() == QPDFTokenizer::tt_name) last_name = i;
-        if (is_word(buffer_[i], "Tf") && last_name) font_operands.insert(*last_name);
+  // The letter spacing (in em) each text object's font copy adds, 0 for none. Glyphs
+  // follow one another in runs: the same baseline, size and transformation, each at most
+  // a third of an em after the previous one's advance (letter spacing, not a column gap).
+  // A run whose median gap (spaces aside) is above what the extractor still reads as one
+  // word is letter-spaced. An object takes the spacing of its runs when they all agree.
+  std::vector<double> object_spacing() const {
+    std::vector<double> spacing(objects_.size(), 0);
+    std::vector<bool> agreed(objects_.size(), true);
+    std::vector<std::optional<long>> chosen(objects_.size());
+    const auto follows = [this](const Glyph& a, const Glyph& b) {
+      return objects_[a.object].simple && objects_[b.object].simple && a.ctm == b.ctm &&
+             std::abs(a.em - b.em) < 1e-3 * a.em && std::abs(a.y - b.y) < 0.01 * a.em;
+    };
+    constexpr double max_spacing = 0.3;
+    std::size_t start = 0;
+    while (start < glyphs_.size()) {
+      std::size_t end = start + 1;
+      std::vector<double> gaps;
+      for (; end < glyphs_.size(); ++end) {
+        const Glyph& a = glyphs_[end - 1];
+        const Glyph& b = glyphs_[end];
+        if (!follows(a, b)) break;
+        const double gap = (b.x - a.end) / a.em;
+        if (gap > max_spacing || gap < -max_spacing) break;
+        if (!a.space && !b.space) gaps.push_back(gap);
+      }
+      double em = 0;
+      if (!gaps.empty()) {
+        // The lower median: an unspaced word and the text after it are not a spaced run.
+        const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>((gaps.size() - 1) / 2);
+        std::ranges::nth_element(gaps, middle);
+        // Below 0.05 em the extractor already reads the letters as one word.
+        if (*middle > 0.05) em = *middle;
+      }
+      // Wider advances must not bring the run's last glyph within a word gap (0.1 em) of
+      // text that follows it on the same line.
+      if (em > 0 && end < glyphs_.size() && follows(glyphs_[end - 1], glyphs_[end]) &&
+          (glyphs_[end].x - glyphs_[end - 1].end) / glyphs_[end - 1].em - em < 0.15) {
+        em = 0;
+      }
+      const long hundredths = std::lround(em * 100);
+      for (std::size_t k = start; k < end; ++k) {
+        const std::size_t object = glyphs_[k].object;
+        if (chosen[object] && *chosen[object] != hundredths) agreed[object] = false;
+        chosen[object] = hundredths;
+      }
+      start = end;
+    }
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      if (objects_[i].simple && agreed[i] && chosen[i] && *chosen[i] > 0) {
+        spacing[i] = static_cast<double>(*chosen[i]) / 100.0;
       }
     }
-    for (std::size_t i = 0; i < buffer_.size(); ++i) {
-      if (font_operands.contains(i)) {
-        write(variant_(buffer_[i].getValue(), em));
-      } else {
-        writeToken(buffer_[i]);
-      }
-    }
-    buffer_.clear();
-    in_text_ = false;
+    return spacing;
   }
 
   std::map<std::string, FontMetrics> fonts_;
   FontVariant variant_;
-  std::vector<QPDFTokenizer::Token> buffer_;
-  bool in_text_ = false;
+  std::vector<QPDFTokenizer::Token> tokens_;
+  std::vector<TextObject> objects_;
+  std::vector<std::size_t> object_ctm_;
+  std::vector<Glyph> glyphs_;
 };
 
 // A copy of the Type0 font `name` of `fonts` whose advances are `em` wider, registered
