@@ -15,7 +15,7 @@
 
 /* global process, console, URL, structuredClone, performance, setTimeout */
 /* global document, HTMLTextAreaElement, Event, InputEvent, requestAnimationFrame */
-/* global window, PerformanceObserver */
+/* global window, PerformanceObserver, MutationObserver */
 
 import { spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -438,16 +438,30 @@ async function benchApp(mode) {
                   new InputEvent("input", { bubbles: true, inputType: "insertText" }),
                 );
                 // Wait until the preview holds the new name, then for the frame that paints it
-                // (a task queued from the animation frame runs after that frame's paint).
+                // (a task queued from the animation frame runs after that frame's paint). The
+                // preview is read when it changes (not polled, which would load the page with
+                // the benchmark's own work); a light timer chain finds the longest stretch.
                 const t1 = performance.now();
                 let last = t1;
                 let longest = 0;
-                while (!preview().includes(name)) {
-                  await new Promise((d) => setTimeout(d, 0));
-                  const now = performance.now();
-                  longest = Math.max(longest, now - last);
-                  last = now;
-                }
+                let shown = false;
+                const target = document.querySelector(".resume-editor-preview");
+                await new Promise((done) => {
+                  const seen = new MutationObserver(() => {
+                    if (!preview().includes(name)) return;
+                    seen.disconnect();
+                    shown = true;
+                    done();
+                  });
+                  seen.observe(target, { subtree: true, childList: true, characterData: true });
+                  const tick = () => {
+                    const now = performance.now();
+                    longest = Math.max(longest, now - last);
+                    last = now;
+                    if (!shown) setTimeout(tick, 0);
+                  };
+                  setTimeout(tick, 0);
+                });
                 const t2 = performance.now();
                 await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
                 const t3 = performance.now();

@@ -69,12 +69,14 @@ const earlyReads = new Map<Lang, Promise<ResumeData>>();
  * page renders for the first time), so the start-up load finds it read. The next
  * `loadLanguageSample` of that language takes it; later loads read afresh.
  */
-export function prefetchSample(lang: Lang, options?: SampleLoadOptions): void {
-  if (earlyReads.has(lang)) return;
+export function prefetchSample(lang: Lang, options?: SampleLoadOptions): Promise<ResumeData> {
+  const started = earlyReads.get(lang);
+  if (started) return started;
   const read = loadSampleResume(lang, options);
   // A failure is reported by the load that takes it.
   read.catch(() => undefined);
   earlyReads.set(lang, read);
+  return read;
 }
 
 function withRememberedTemplate(resume: ResumeData, options?: SampleLoadOptions): ResumeData {

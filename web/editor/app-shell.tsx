@@ -29,6 +29,7 @@ import { installTypingOrigin } from "./history/typing-origin";
 import { LiveJsonEditor, LivePartsProvider, LivePreviewPane, type LiveParts } from "./live-parts";
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
+import { preloadForDocument } from "./startup-preload";
 import { flushPendingEdits } from "./pending-edits";
 import { installShortcuts, type ShortcutCommand } from "./shortcuts";
 import { useToast } from "./toast/toast-provider";
@@ -49,12 +50,13 @@ const recoveryNoticeMs = 8000;
 const startLang: Lang = "zh";
 
 /**
- * Starts what the first document waits for — the host's word on how the page started and
- * the sample — before the shell's first render, so both arrive while it renders.
+ * Starts what the first document waits for — the host's word on how the page started, the
+ * sample, its faces and icons — before the shell's first render, so they arrive while it
+ * renders.
  */
 export function startShellRequests(): void {
   askRecoveryEarly();
-  prefetchSample(startLang);
+  prefetchSample(startLang).then(preloadForDocument, () => undefined);
 }
 
 function localStore(): Storage | undefined {

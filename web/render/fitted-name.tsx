@@ -8,6 +8,8 @@ import { fitNameInStack } from "./name-measure";
  */
 export function useNameFit(text: string, baseSizePx: number, maxLines: number) {
   const ref = useRef<HTMLHeadingElement | null>(null);
+  // Every change of the text: fitted before paint. The text may have started a font load
+  // (a letter of another script); its face is laid out in the frame after it arrives.
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
@@ -16,6 +18,29 @@ export function useNameFit(text: string, baseSizePx: number, maxLines: number) {
       if (live) fitNameInStack(element, baseSizePx, maxLines);
     };
     fit();
+    let frame = 0;
+    const fonts = typeof document === "undefined" ? undefined : document.fonts;
+    if (fonts?.status === "loading" && typeof requestAnimationFrame !== "undefined") {
+      fonts.ready.then(
+        () => (frame = requestAnimationFrame(fit)),
+        () => undefined,
+      );
+    }
+    return () => {
+      live = false;
+      if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
+    };
+  }, [text, baseSizePx, maxLines]);
+  // Font loads and size changes of the heading, watched for the heading's whole life rather
+  // than set up again with every keystroke (a new size observer reports at once, which
+  // would lay the page out once more).
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    let live = true;
+    const fit = () => {
+      if (live) fitNameInStack(element, baseSizePx, maxLines);
+    };
     // A face that has just loaded (the Greek or Cyrillic part of a font, say) is laid out
     // in the next frame.
     let frame = 0;
@@ -37,7 +62,7 @@ export function useNameFit(text: string, baseSizePx: number, maxLines: number) {
       if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
       fonts?.removeEventListener("loadingdone", fitNextFrame);
     };
-  }, [text, baseSizePx, maxLines]);
+  }, [baseSizePx, maxLines]);
   return ref;
 }
 

@@ -89,7 +89,9 @@ export function fitNameInStack(
   // Check the size found by scaling at that size, and step further down while it fails.
   const floor = floorSizePx(baseSizePx);
   for (let tries = 0; fit.sizePx > floor && tries < 8; tries += 1) {
-    const atSize = measureName(element, fit.sizePx);
+    // At the template's own size the first measurement is the one to check (each
+    // measurement lays the page out again).
+    const atSize = fit.sizePx === baseSizePx ? measured : measureName(element, fit.sizePx);
     if (!atSize || fitsAsMeasured(atSize, maxLines)) break;
     const sizePx = Math.max(floor, fit.sizePx - 1);
     fit = { ...fit, sizePx };
