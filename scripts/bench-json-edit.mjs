@@ -391,12 +391,19 @@ async function benchApp(mode, appBinary) {
             let since = performance.now();
             let settledAt = since;
             let looks = 0;
+            // A long document's flows fill in steps (marked while they do); the count is
+            // taken once page 1's are full.
+            const filling = () =>
+              document.querySelector(
+                ".resume-editor-preview [data-fill-hold], .resume-editor-preview [data-fill-next]",
+              ) !== null;
             while (
-              (performance.now() - since < 1000 || looks < 10) &&
+              (performance.now() - since < 1000 || looks < 10 || filling()) &&
               performance.now() - t0 < 600_000
             ) {
               await new Promise((done) => setTimeout(done, 50));
               looks += 1;
+              if (filling()) since = performance.now();
               if (pages() !== count) {
                 count = pages();
                 since = settledAt = performance.now();

@@ -94,10 +94,14 @@ interface Job {
   units: Element[] | null;
   /** Index of the first block not shown yet. */
   next: number;
+  /** Blocks to show before the next layout. */
+  chunk: number;
 }
 
-/** Blocks shown between two layouts of a step. */
+/** Blocks shown between two layouts of a step, to begin with; the number then follows the
+ * time a layout takes (each layout has a cost of its own besides the blocks'). */
 const unitsPerLayout = 8;
+const maxUnitsPerLayout = 256;
 
 /** Hides the blocks from `job.next` on (none when every block is shown). */
 function markBoundary(job: Job) {
@@ -149,10 +153,14 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
   const done = (job: Job) => job.units !== null && job.next >= job.units.length;
   const advance = (job: Job, deadline: number) => {
     while (!done(job) && clock.now() < deadline) {
-      show(job, unitsPerLayout);
+      const started = clock.now();
+      show(job, job.chunk);
       // Lay out what this part added now, inside the step, so the time check sees it. (Not
       // by the scroll width, which takes time in proportion to the whole flow.)
       void job.flow.offsetWidth;
+      const took = clock.now() - started;
+      if (took < stepMs / 4) job.chunk = Math.min(maxUnitsPerLayout, job.chunk * 2);
+      else if (took > stepMs / 2) job.chunk = Math.max(1, Math.floor(job.chunk / 2));
     }
   };
   const drop = (job: Job) => {
@@ -192,6 +200,7 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
         hold: flow.getAttribute(fillHoldAttribute),
         units: null,
         next: 0,
+        chunk: unitsPerLayout,
       };
       if (startDeadline === null) {
         startDeadline = clock.now() + stepMs;
