@@ -1,18 +1,31 @@
 #include "core/draft_commands.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace vitaloom {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 class DraftCommands : public ::testing::Test {
  protected:
@@ -54,10 +67,11 @@ TEST_F(DraftCommands, WritesReadsAndDiscardsTheDraftByteForByte) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
   EXPECT_EQ(call("read_draft").value(), text);
 
-  // A shorter draft replaces the longer one whole, and leaves no temporary file behind.
+  // A shorter draft replaces the longer one whole, and leaves no temporary file behind
+  // (beside the draft only the run's lock file).
   ASSERT_TRUE(call("write_draft", {{"contents", "{}"}}).has_value());
   EXPECT_EQ(call("read_draft").value(), "{}");
-  EXPECT_EQ(std::distance(fs::directory_iterator(profile()), fs::directory_iterator()), 1);
+  EXPECT_EQ(names_in(profile()), (std::set<std::string>{"draft.json", "draft.lock"}));
 
   EXPECT_TRUE(call("discard_draft").value().is_null());
   EXPECT_FALSE(fs::exists(profile() / "draft.json"));
@@ -91,6 +105,115 @@ TEST_F(DraftCommands, ReportsFailuresAsTheSystemsText) {
   fs::create_directories(profile());
   std::ofstream(profile() / "draft.json", std::ios::binary) << "\xff\xfe";
   EXPECT_FALSE(call("read_draft").has_value());
+}
+
+// Runs of one profile open at the same time: each is its own dispatcher with its own draft
+// store, and a run ends when its dispatcher goes.
+class DraftRuns : public DraftCommands {
+ protected:
+  Dispatcher& start_run() {
+    runs_.push_back(std::make_unique<Dispatcher>());
+    register_draft_commands(*runs_.back(), profile());
+    return *runs_.back();
+  }
+  void end_run(Dispatcher& run) {
+    std::erase_if(runs_, [&](const auto& held) { return held.get() == &run; });
+  }
+  static Result<Json> call_on(Dispatcher& run, const std::string& name,
+                              const Json& args = Json::object()) {
+    Result<Json> outcome = fail("no answer");
+    run.dispatch({"1", name, args}, Reply([&](Result<Json> result) { outcome = result; }));
+    return outcome;
+  }
+  [[nodiscard]] std::string file(const std::string& name) const {
+    std::ifstream in(profile() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::vector<std::unique_ptr<Dispatcher>> runs_;
+};
+
+TEST_F(DraftRuns, TwoOpenRunsKeepTheirOwnDrafts) {
+  Dispatcher& first = start_run();
+  ASSERT_TRUE(call_on(first, "read_draft").value().is_null());
+  ASSERT_TRUE(call_on(first, "write_draft", {{"contents", "first"}}).has_value());
+
+  // The second run neither offers nor touches the first run's draft.
+  Dispatcher& second = start_run();
+  EXPECT_TRUE(call_on(second, "read_draft").value().is_null());
+  ASSERT_TRUE(call_on(second, "write_draft", {{"contents", "second"}}).has_value());
+  EXPECT_EQ(file("draft.json"), "first");
+  EXPECT_EQ(file("draft-2.json"), "second");
+  ASSERT_TRUE(call_on(second, "discard_draft").has_value());
+  EXPECT_EQ(file("draft.json"), "first");
+  EXPECT_FALSE(fs::exists(profile() / "draft-2.json"));
+  EXPECT_EQ(call_on(first, "read_draft").value(), "first");
+}
+
+TEST_F(DraftRuns, ADraftLeftByARunThatEndedIsOfferedToTheNextOne) {
+  struct Case {
+    const char* name;
+    // Whether the run that kept slot 1 is still open when the next run starts.
+    bool first_still_open;
+  };
+  for (const Case& c : {Case{"slot 1 busy: the next run takes slot 2 and its draft", true},
+                        Case{"slot 1 free: the next run takes slot 2's draft over", false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(profile());
+    Dispatcher& first = start_run();
+    ASSERT_TRUE(call_on(first, "write_draft", {{"contents", "first"}}).has_value());
+    Dispatcher& lost = start_run();
+    ASSERT_TRUE(call_on(lost, "write_draft", {{"contents", "lost"}}).has_value());
+    end_run(lost);  // ended without a word: its draft stays
+    if (!c.first_still_open) {
+      ASSERT_TRUE(call_on(first, "discard_draft").has_value());  // a clean exit
+      end_run(first);
+    }
+
+    Dispatcher& next = start_run();
+    EXPECT_EQ(call_on(next, "read_draft").value(), "lost");
+    // The draft now belongs to the next run: discarding it leaves nothing to offer again.
+    ASSERT_TRUE(call_on(next, "discard_draft").has_value());
+    Dispatcher& after = start_run();
+    EXPECT_TRUE(call_on(after, "read_draft").value().is_null());
+    if (c.first_still_open) EXPECT_EQ(file("draft.json"), "first");
+    runs_.clear();
+  }
+}
+
+TEST_F(DraftRuns, AKilledProcessLetsItsSlotGo) {
+  fs::create_directories(profile());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Dispatcher run;
+    register_draft_commands(run, profile());
+    Result<Json> outcome = fail("no answer");
+    run.dispatch({"1", "write_draft", {{"contents", "killed"}}},
+                 Reply([&](Result<Json> result) { outcome = result; }));
+    const char done = outcome ? 'y' : 'n';
+    (void)::write(ready[1], &done, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char done = 0;
+  ASSERT_EQ(::read(ready[0], &done, 1), 1);
+  ASSERT_EQ(done, 'y');
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  // While the process lives, its draft is not offered.
+  Dispatcher& alive = start_run();
+  EXPECT_TRUE(call_on(alive, "read_draft").value().is_null());
+  end_run(alive);
+
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  Dispatcher& next = start_run();
+  EXPECT_EQ(call_on(next, "read_draft").value(), "killed");
 }
 
 }  // namespace

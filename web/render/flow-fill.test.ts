@@ -139,7 +139,7 @@ describe("flowFiller", () => {
   }
 
   it("shows page 1 in order, a part at once and the rest in later short tasks", () => {
-    const time = manualClock(10);
+    const time = manualClock(30);
     const filler = flowFiller(time.clock, 24);
     const flow = held([30, 30]);
     watchLayout(flow, time.layout);
@@ -147,7 +147,7 @@ describe("flowFiller", () => {
     filler.subscribe(ended);
 
     filler.start(flow, 0);
-    // A first part at once, then more while the task's 24 ms last (layouts of 10 ms).
+    // A first part at once, then a layout of twice as much per task (layouts of 30 ms).
     const first = shownEntries(flow);
     expect(first.length).toBeGreaterThanOrEqual(8);
     expect(first.length).toBeLessThan(60);

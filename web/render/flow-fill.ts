@@ -98,10 +98,13 @@ interface Job {
   chunk: number;
 }
 
-/** Blocks shown between two layouts of a step, to begin with; the number then follows the
- * time a layout takes (each layout has a cost of its own besides the blocks'). */
+/**
+ * Blocks shown before the first layout; each later layout shows twice as many as the one
+ * before. The engine lays the shown part of a flow out again whole whenever it grows, so
+ * a layout costs about what is shown, whatever was added: few layouts of a growing part,
+ * each in a task of its own, keep every task within one layout of the whole flow.
+ */
 const unitsPerLayout = 8;
-const maxUnitsPerLayout = 256;
 
 /** Hides the blocks from `job.next` on (none when every block is shown). */
 function markBoundary(job: Job) {
@@ -153,14 +156,11 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
   const done = (job: Job) => job.units !== null && job.next >= job.units.length;
   const advance = (job: Job, deadline: number) => {
     while (!done(job) && clock.now() < deadline) {
-      const started = clock.now();
       show(job, job.chunk);
+      job.chunk *= 2;
       // Lay out what this part added now, inside the step, so the time check sees it. (Not
       // by the scroll width, which takes time in proportion to the whole flow.)
       void job.flow.offsetWidth;
-      const took = clock.now() - started;
-      if (took < stepMs / 4) job.chunk = Math.min(maxUnitsPerLayout, job.chunk * 2);
-      else if (took > stepMs / 2) job.chunk = Math.max(1, Math.floor(job.chunk / 2));
     }
   };
   const drop = (job: Job) => {

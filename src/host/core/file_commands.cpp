@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_descriptor.hpp"
 #include "core/os_error.hpp"
 
 namespace vitaloom {
@@ -27,29 +28,6 @@ constexpr int kMaxNameAttempts = 100;
 // Keeps the temporary name within NAME_MAX even for very long file names.
 constexpr std::size_t kMaxNameStem = 200;
 constexpr std::size_t kSuffixDigits = 16;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { reset(); }
-
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-
-  // Closes now and reports close's own failure, which for some file systems is where a
-  // failed write first shows.
-  [[nodiscard]] bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text) {
