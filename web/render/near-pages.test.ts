@@ -23,8 +23,10 @@ describe("nearPagesStore", () => {
     store.report([{ pageIndex: 7, near: false }]);
     store.setAll(true);
     expect(store.shows(7)).toBe(true);
+    expect(store.showsAll()).toBe(true);
     store.setAll(false);
     expect(store.shows(7)).toBe(false);
+    expect(store.showsAll()).toBe(false);
   });
 
   it("tells its listeners only about changes", () => {
