@@ -268,14 +268,41 @@ describe("a 300-entry document", () => {
     },
   );
 
-  it("lays out every sheet for the export", async () => {
-    await browser.execute(() => document.documentElement.classList.add("resume-export-mode"));
+  it("lays out every sheet for the export, also when it begins while the pages fill in", async () => {
+    // Another template fills in afresh; the export begins before the fill is through.
+    const live = (await shellState(browser))!.document as unknown as ResumeData;
+    const full = await fullRender({ ...live, template: "swissModular" });
+    await browser.execute(() => document.getElementById("vitaloom-test-render")?.remove());
+    const begunMidFill = await browser.executeAsync((done: (begun: boolean) => void) => {
+      const shell = (
+        window as unknown as { __vitaloomShell: { selectTemplate(id: string): Promise<unknown> } }
+      ).__vitaloomShell;
+      void shell.selectTemplate("swissModular");
+      const filling = () =>
+        document.querySelector(
+          ".resume-editor-preview [data-fill-hold], .resume-editor-preview [data-fill-next]",
+        ) !== null;
+      const started = performance.now();
+      const look = () => {
+        if (filling() || performance.now() - started > 10_000) {
+          document.documentElement.classList.add("resume-export-mode");
+          done(filling());
+        } else {
+          setTimeout(look, 0);
+        }
+      };
+      look();
+    });
+    expect(begunMidFill).toBe(true);
     try {
       await browser.waitUntil(
-        async () => (await sheets()).filled.length === (await sheets()).count,
+        async () => {
+          const view = await sheets();
+          return view.count === full.pages && view.filled.length === view.count;
+        },
         {
           timeout: 30_000,
-          timeoutMsg: "the export layout left sheets empty",
+          timeoutMsg: "the export layout left sheets empty or missed pages",
         },
       );
     } finally {

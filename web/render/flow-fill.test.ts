@@ -187,15 +187,21 @@ describe("flowFiller", () => {
     expect(shownEntries(later)).toHaveLength(4);
   });
 
-  it("shows what is left when stopped, and leaves a newer hold alone", () => {
+  it("shows what is left when stopped, and leaves a newer hold alone", async () => {
     const time = manualClock(30);
     const filler = flowFiller(time.clock, 24);
     const planned = held([20]);
     watchLayout(planned, time.layout);
     const stopPlanned = filler.start(planned, 0);
+    const told = vi.fn();
+    filler.subscribe(told);
     stopPlanned();
     expect(shownEntries(planned)).toHaveLength(20);
     expect(filler.filling(0)).toBe(false);
+    // Told once the stopping commit is through, not in the middle of it.
+    expect(told).not.toHaveBeenCalled();
+    await Promise.resolve();
+    expect(told).toHaveBeenCalledTimes(1);
 
     const waiting = held([3]);
     const stopWaiting = filler.start(waiting, 2);

@@ -76,7 +76,7 @@ export interface FlowFiller {
   start(flow: HTMLElement, order: number): () => void;
   /** Whether a flow of this order still has blocks to show. */
   filling(order: number): boolean;
-  /** Called after a task in which a flow's fill ended. */
+  /** Called after a task in which a flow's fill ended, and after a fill was stopped. */
   subscribe(listener: () => void): () => void;
   /**
    * Holds the later steps back while `paused` (a new document is being rendered: its turn
@@ -217,8 +217,8 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
         schedule();
       }
       // Ends early when the content goes or the fill is no longer wanted: what is left shows
-      // at once. No measurement is called for here: a new content commits held, and content
-      // that stays grows, which the page count's observers see.
+      // at once. The listeners hear of it once the commit that ended it is through (new
+      // content is then in place: held, when it fills in its turn, or whole, for the export).
       return () => {
         if (done(job)) return;
         drop(job);
@@ -228,6 +228,7 @@ export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): Flo
           // Not planned yet; a hold set again since belongs to new content.
           flow.removeAttribute(fillHoldAttribute);
         }
+        queueMicrotask(notify);
       };
     },
     filling: (order) => jobs.some((job) => job.order === order),
