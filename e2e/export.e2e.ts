@@ -175,17 +175,13 @@ interface Checked {
  * gives back, word for word in both of pdftotext's modes, every text the pages show.
  */
 /**
- * Texts the text layer does not give back yet, both in poppler's reading order, which takes
- * single-line blocks of two columns that happen to line up for a table and reads it row by
- * row: Studio Panel's summary beside the side column, and in Timeline Deck a wrapped Chinese
- * side value whose last line lines up with an entry of the timeline. Anything else missing
- * fails.
+ * Texts the text layer does not give back yet: Studio Panel's summary, in poppler's reading
+ * order, which takes single-line blocks of two columns that happen to line up for a table and
+ * reads it row by row. Anything else missing fails.
  */
 function knownGap(template: string, missing: { mode: string; text: string }): boolean {
-  if (missing.mode !== "reading") return false;
   return (
-    (template === "studioPanel" && /^Early Warring/.test(missing.text)) ||
-    (template === "timelineDeck" && missing.text === "《墨子》七十一篇（今存五十三篇）")
+    template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
   );
 }
 

@@ -37,7 +37,7 @@ if (!process.env.DISPLAY) {
   process.exit(1);
 }
 
-const catalogue = readFileSync(join(root, "web/render/template-catalogue.ts"), "utf8");
+const catalogue = readFileSync(join(root, "web/document/template-catalogue.ts"), "utf8");
 const templates = [...catalogue.matchAll(/\{ id: "(\w+)"/g)].map((match) => match[1]);
 const scratch = mkdtempSync(join(tmpdir(), "vitaloom-bench-pdf-"));
 const prints = join(scratch, "prints");

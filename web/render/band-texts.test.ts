@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { MainEntry } from "../document";
 import {
   contactLines,
+  holdsCjk,
   labelColonValue,
   mailFirstOrder,
   phoneFirstOrder,
@@ -87,5 +88,19 @@ describe("item and description texts", () => {
 
   it("drops empty description lines", () => {
     expect(shownLines(entry({ description: ["", "a", "", "b"] }))).toEqual(["a", "b"]);
+  });
+});
+
+describe("holdsCjk", () => {
+  it.each([
+    ["代表著作: 《墨子》", true],
+    ["Mo Di (墨翟)", true],
+    ["カタカナ", true],
+    ["한국어", true],
+    ["Θεσσαλονίκη, Ελλάδα", false],
+    ["（）、。", false],
+    ["", false],
+  ])("%j → %s", (text, expected) => {
+    expect(holdsCjk(text)).toBe(expected);
   });
 });

@@ -94,3 +94,11 @@ export const timelineTitleFallback: Readonly<Record<Lang, string>> = { zh: "ËÅå‰
 export function studioBarPercent(index: number): number {
   return 35 + ((17 * index) % 56);
 }
+
+/**
+ * Whether a text holds CJK characters (ideographs, kana, hangul): their face's own line
+ * height differs from the Latin one.
+ */
+export function holdsCjk(text: string): boolean {
+  return /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Hangul}]/u.test(text);
+}

@@ -4,6 +4,8 @@ import { AvatarSlot } from "./avatar";
 import { BandPages, DescriptionLines } from "./band-parts";
 import {
   contactLines,
+  holdsCjk,
+  labelColonValue,
   labelColonValueParts,
   mailFirstOrder,
   shownLines,
@@ -80,7 +82,14 @@ function SideCard({ group }: { group: LeftSection }) {
       <h3 className="resume-td-card-title">{group.title}</h3>
       <ul className="resume-td-card-items">
         {group.items.map((item, index) => (
-          <li className="resume-td-card-item" key={index}>
+          <li
+            className={
+              holdsCjk(labelColonValue(item))
+                ? "resume-td-card-item resume-td-card-item-cjk"
+                : "resume-td-card-item"
+            }
+            key={index}
+          >
             <span className="resume-td-card-icon">{renderIcon(item.icon, 11)}</span>
             <span className="resume-td-card-text">
               <IsoParts parts={labelColonValueParts(item)} />

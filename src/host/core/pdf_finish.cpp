@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -592,7 +593,8 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
 
   std::map<std::string, FontMetrics> fonts_;
   FontVariant variant_;
-  std::vector<QPDFTokenizer::Token> tokens_;
+  // A deque: tokens are not cheap to move, and a growing vector would copy them all.
+  std::deque<QPDFTokenizer::Token> tokens_;
   std::vector<TextObject> objects_;
   std::vector<std::size_t> object_ctm_;
   std::vector<Glyph> glyphs_;
