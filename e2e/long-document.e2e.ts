@@ -113,6 +113,22 @@ async function fullRender(data: ResumeData): Promise<{ pages: number; texts: str
   }, data) as Promise<{ pages: number; texts: string[] }>;
 }
 
+/**
+ * Where every box of the first sheet's flows stands, relative to the sheet: its column (by
+ * position) and place, to a hundredth of a pixel.
+ */
+async function firstSheetBoxes(sheetSelector: string): Promise<number[][]> {
+  return browser.execute((css: string) => {
+    const sheet = document.querySelector(css)!;
+    const origin = sheet.getBoundingClientRect();
+    const round = (value: number) => Math.round(value * 100) / 100;
+    return [...sheet.querySelectorAll(".resume-flow *")].map((element) => {
+      const box = element.getBoundingClientRect();
+      return [box.left - origin.left, box.top - origin.top, box.width, box.height].map(round);
+    });
+  }, sheetSelector);
+}
+
 beforeAll(async () => {
   app = await startApp();
   browser = app.browser;
@@ -213,6 +229,42 @@ describe("a 300-entry document", () => {
         target,
       );
       expect(shown).toBe(full.texts[target]);
+    },
+  );
+
+  // Shown afresh (a template change mounts new sheets), a long document's flows fill in
+  // steps; once full, every box on page 1 stands where a layout of the whole flow at once
+  // puts it.
+  it.each(["headerBand", "swissRail", "minimalLedger", "timelineDeck", "twoColumn"])(
+    "fills %s in steps to the boxes of a full layout",
+    { timeout: 180_000 },
+    async (template) => {
+      await browser.executeAsync((id: string, done: () => void) => {
+        const shell = (
+          window as unknown as { __vitaloomShell: { selectTemplate(id: string): Promise<unknown> } }
+        ).__vitaloomShell;
+        void shell.selectTemplate(id).then(() => done());
+      }, template);
+      const live = (await shellState(browser))!.document as unknown as ResumeData;
+      expect(live.template).toBe(template);
+      const full = await fullRender(live);
+      const fullBoxes = await firstSheetBoxes("#vitaloom-test-render .resume-page");
+      await browser.execute(() => document.getElementById("vitaloom-test-render")?.remove());
+      await browser.waitUntil(
+        async () =>
+          browser.execute(
+            (pages: number) =>
+              document.querySelector(
+                ".resume-editor-preview [data-fill-hold], .resume-editor-preview [data-fill-next]",
+              ) === null &&
+              document.querySelectorAll(".resume-editor-preview .resume-page").length === pages,
+            full.pages,
+          ),
+        { timeout: 60_000, timeoutMsg: "the preview did not finish filling in" },
+      );
+      const shown = await firstSheetBoxes(".resume-editor-preview .resume-page");
+      expect(shown.length).toBeGreaterThan(300);
+      expect(shown).toEqual(fullBoxes);
     },
   );
 

@@ -8,6 +8,9 @@
 //                                               under a private Xvfb with WebKitWebDriver)
 //   node scripts/bench-json-edit.mjs --page     the same, with the page built and served to
 //                                               WebKit's MiniBrowser (no host needed)
+//   BENCH_COMPARE=/path/to/older/vitaloom node scripts/bench-json-edit.mjs --app [turns]
+//                                               runs this build and an older one in turns
+//                                               (default 2 each), each with the load average
 //
 // The jsdom figures split the work into parse + normalise, highlight, and the React update
 // of the editor and the preview; they leave out style, layout (the preview's multi-column
@@ -19,7 +22,7 @@
 
 import { spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import {
@@ -265,7 +268,7 @@ function appDocuments() {
  * Keystroke → repainted preview in WebKitGTK: the real application (--app), or the same
  * page served to WebKit's MiniBrowser (--page) when no host executable is at hand.
  */
-async function benchApp(mode) {
+async function benchApp(mode, appBinary) {
   const children = [];
   const dir = mkdtempSync(join(tmpdir(), "vitaloom-bench-"));
   const withProfile = process.argv.includes("--profile");
@@ -277,7 +280,7 @@ async function benchApp(mode) {
     const appEnv = (process.env.BENCH_APP_ENV ?? "").split(/\s+/).filter(Boolean);
     let url;
     if (mode === "app") {
-      binary = resolve(process.env.VITALOOM_BINARY ?? join(repo, "build/vitaloom"));
+      binary = resolve(appBinary ?? process.env.VITALOOM_BINARY ?? join(repo, "build/vitaloom"));
       if (!existsSync(binary)) throw new Error(`no executable at ${binary} (set VITALOOM_BINARY)`);
       if (appEnv.length > 0) {
         args = [...appEnv, binary, ...args];
@@ -530,4 +533,29 @@ const mode = process.argv.includes("--app")
   : process.argv.includes("--page")
     ? "page"
     : "jsdom";
-await (mode === "jsdom" ? benchJsdom() : benchApp(mode));
+const compared = process.env.BENCH_COMPARE ? resolve(process.env.BENCH_COMPARE) : undefined;
+if (mode === "app" && compared) {
+  // The same figures for two builds, taking turns, so both meet the same machine.
+  const turns = Number(process.argv.find((arg) => /^\d+$/.test(arg)) ?? 2);
+  const current = resolve(process.env.VITALOOM_BINARY ?? join(repo, "build/vitaloom"));
+  for (let turn = 1; turn <= turns; turn += 1) {
+    for (const [label, binary] of [
+      ["this build", current],
+      ["older build", compared],
+    ]) {
+      const load = loadavg()
+        .map((value) => value.toFixed(2))
+        .join(" ");
+      console.log(`\n== turn ${turn}, ${label} (${binary}), load average ${load}`);
+      await benchApp(mode, binary);
+    }
+  }
+} else {
+  if (mode !== "jsdom")
+    console.log(
+      `load average ${loadavg()
+        .map((v) => v.toFixed(2))
+        .join(" ")}`,
+    );
+  await (mode === "jsdom" ? benchJsdom() : benchApp(mode));
+}

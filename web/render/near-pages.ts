@@ -17,6 +17,8 @@ export interface NearPagesStore {
   report(reports: readonly NearReport[]): void;
   /** Every sheet shows its content while `all` is set (export, printing). */
   setAll(all: boolean): void;
+  /** Whether `all` is set. */
+  showsAll(): boolean;
   /** Counts the times `all` was set: each time the sheets' content is built afresh. */
   generation(): number;
   /** The observer that watches the sheets. */
@@ -59,6 +61,7 @@ export function nearPagesStore(): NearPagesStore {
       if (all) generation += 1;
       notify();
     },
+    showsAll: () => all,
     generation: () => generation,
     attach(next) {
       observer = next;

@@ -30,19 +30,30 @@ function documentFonts(): FontLoading | undefined {
   return typeof document === "undefined" ? undefined : (document.fonts as FontLoading | undefined);
 }
 
+/** Flows whose content is being filled in steps (flow-fill.ts). */
+export interface FillingFlows {
+  /** While true the flows hold only part of the document: nothing is measured. */
+  filling(): boolean;
+  /** Called as the filling goes on, and once it has ended. */
+  subscribe(listener: () => void): () => void;
+}
+
 /**
  * Measures now and stores the count, then once more when the page's web fonts have loaded,
  * and again whenever a later font load finishes (text set in the final font can take more
- * or fewer columns). The returned function drops every measurement still pending.
+ * or fewer columns). While `fill` says the flows are filling, the count is left as it is
+ * (a long flow's scroll width takes time to find, and only the full flow's counts) and
+ * taken when the filling ends. The returned function drops every measurement still pending.
  */
 export function trackPageCount(
   getFlows: () => readonly MeasuredFlow[],
   store: (count: number) => void,
   fonts: FontLoading | undefined = documentFonts(),
+  fill?: FillingFlows,
 ): () => void {
   let live = true;
   const measure = () => {
-    if (live) store(measurePageCount(getFlows()));
+    if (live && !fill?.filling()) store(measurePageCount(getFlows()));
   };
   // A font that has just finished loading is laid out in the next frame.
   let frame = 0;
@@ -62,8 +73,10 @@ export function trackPageCount(
   for (const flow of getFlows()) {
     for (const child of flow.element?.children ?? []) observer?.observe(child);
   }
+  const stopChanges = fill?.subscribe(measure);
   return () => {
     live = false;
+    stopChanges?.();
     observer?.disconnect();
     if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
     fonts?.removeEventListener("loadingdone", measureNextFrame);

@@ -9,6 +9,7 @@ import {
   type ReactNode,
 } from "react";
 import { exportModeClass } from "../host/pdf-export";
+import { flowFiller, type FlowFiller } from "./flow-fill";
 import { nearPagesStore, type NearPagesStore } from "./near-pages";
 
 // Every sheet holds a full copy of its flows, so a document of n pages costs n layouts of the
@@ -16,17 +17,43 @@ import { nearPagesStore, type NearPagesStore } from "./near-pages";
 // their flows' content; the others keep their size, background and credit and fill in as they
 // come near. The first sheet always has its content: the page count is measured there. While
 // the page is exported or printed every sheet has its content.
+//
+// A long document also fills each flow whose content is freshly shown in steps (flow-fill.ts),
+// so that no single task lays out a whole long flow; the export and printing lay out at once.
 
-const WindowingContext = createContext<NearPagesStore | null>(null);
+interface Windowing {
+  store: NearPagesStore;
+  filler: FlowFiller;
+  /** Flows fill in steps (a long document, not exporting). */
+  progressive: boolean;
+  /** Counts the document changes that show the flows' content afresh. */
+  fillEpoch: number;
+}
 
-/** Whether the current sheet shows its flows' content (true outside a windowed stack), and
- * the generation of that content. */
-const SheetContentContext = createContext({ shown: true, generation: 0 });
+const WindowingContext = createContext<Windowing | null>(null);
+
+export interface FlowContent {
+  /** Whether the current sheet shows its flows' content (true outside a windowed stack). */
+  shown: boolean;
+  /** Changes whenever the content is to be built afresh. */
+  key: string;
+  /** Given when freshly shown content fills in steps. */
+  filler: FlowFiller | null;
+}
+
+const SheetContentContext = createContext<FlowContent>({ shown: true, key: "0", filler: null });
 
 export interface PageWindowingProps {
   /** The scrolling box the sheets lie in (an element, not a ref: it is set after the
    * sheets' own effects have run). */
   scrollRoot: HTMLElement | null;
+  /** The document is long: freshly shown flows fill in steps. */
+  progressive?: boolean;
+  /** Changed when most of the document was replaced: its flows are then shown afresh (in
+   * steps, when progressive) instead of laid out again in place. */
+  fillEpoch?: number;
+  /** A newer document is being rendered: filling waits for it. */
+  renderPending?: boolean;
   children?: ReactNode;
 }
 
@@ -35,8 +62,16 @@ function isExporting(): boolean {
 }
 
 /** Lets the sheets below it leave out their content while they are far from view. */
-export function PageWindowing({ scrollRoot, children }: PageWindowingProps) {
+export function PageWindowing({
+  scrollRoot,
+  progressive = false,
+  fillEpoch = 0,
+  renderPending = false,
+  children,
+}: PageWindowingProps) {
   const [store] = useState(nearPagesStore);
+  const [filler] = useState(() => flowFiller());
+  useEffect(() => filler.setPaused(renderPending), [filler, renderPending]);
   useLayoutEffect(() => {
     const root = scrollRoot;
     if (!root) return;
@@ -73,15 +108,18 @@ export function PageWindowing({ scrollRoot, children }: PageWindowingProps) {
       window.removeEventListener("afterprint", syncExport);
     };
   }, [scrollRoot, store]);
-  return <WindowingContext.Provider value={store}>{children}</WindowingContext.Provider>;
+  const windowing = useMemo(
+    () => ({ store, filler, progressive, fillEpoch }),
+    [store, filler, progressive, fillEpoch],
+  );
+  return <WindowingContext.Provider value={windowing}>{children}</WindowingContext.Provider>;
 }
 
-/** Watches one sheet; the result says whether it shows its content, and its generation. */
-function useSheetContent(
-  pageIndex: number,
-  sheet: HTMLElement | null,
-): { shown: boolean; generation: number } {
-  const store = useContext(WindowingContext);
+/** Watches one sheet; the result says whether it shows its content, its generation and how
+ * it fills in. */
+function useSheetContent(pageIndex: number, sheet: HTMLElement | null): FlowContent {
+  const windowing = useContext(WindowingContext);
+  const store = windowing?.store;
   useEffect(() => (store && sheet ? store.observe(sheet) : undefined), [store, sheet]);
   const subscribe = store?.subscribe ?? noSubscription;
   const shown = useSyncExternalStore(
@@ -94,7 +132,14 @@ function useSheetContent(
     () => store?.generation() ?? 0,
     () => 0,
   );
-  return useMemo(() => ({ shown, generation }), [shown, generation]);
+  const all = useSyncExternalStore(
+    subscribe,
+    () => store?.showsAll() ?? false,
+    () => false,
+  );
+  const filler = windowing?.progressive && !all ? windowing.filler : null;
+  const key = `${generation}.${windowing?.fillEpoch ?? 0}`;
+  return useMemo(() => ({ shown, key, filler }), [shown, key, filler]);
 }
 
 const noSubscription = () => () => undefined;
@@ -114,11 +159,17 @@ export function SheetContent({
 }
 
 /**
- * Whether the page window being rendered fills in its flow, and a key for its content. The
- * export builds every sheet's content afresh in the export layout: an unclipped column flow
- * that the engine lays out again after the page around it changed can come out shifted
- * (Header Band's second page repeating the first, at some window widths).
+ * Whether the page window being rendered fills in its flow, a key for its content, and how it
+ * fills in. The export builds every sheet's content afresh in the export layout: an unclipped
+ * column flow that the engine lays out again after the page around it changed can come out
+ * shifted (Header Band's second page repeating the first, at some window widths).
  */
-export function useFlowContent(): { shown: boolean; generation: number } {
+export function useFlowContent(): FlowContent {
   return useContext(SheetContentContext);
+}
+
+/** The filler of the stack's flows, when they fill in steps. */
+export function useFlowFiller(): FlowFiller | null {
+  const windowing = useContext(WindowingContext);
+  return windowing?.progressive ? windowing.filler : null;
 }

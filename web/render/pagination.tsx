@@ -1,5 +1,6 @@
 import {
   Fragment,
+  useCallback,
   useEffect,
   useLayoutEffect,
   useRef,
@@ -8,6 +9,7 @@ import {
   type ReactNode,
   type RefObject,
 } from "react";
+import { fillHoldAttribute } from "./flow-fill";
 import { trackPageCount, type MeasuredFlow } from "./page-count";
 import {
   CLIP_MARGIN_PX,
@@ -17,7 +19,7 @@ import {
   type OffsetStyle,
   type PageGeometry,
 } from "./page-geometry";
-import { SheetContent, useFlowContent } from "./page-windowing";
+import { SheetContent, useFlowContent, useFlowFiller } from "./page-windowing";
 import "./pages.css";
 
 export interface PageWindowProps {
@@ -48,7 +50,32 @@ export function PageWindow({
   children,
 }: PageWindowProps) {
   // Far from view in a long preview, the window stays empty (see page-windowing.tsx).
-  const { shown, generation } = useFlowContent();
+  const { shown, key, filler } = useFlowContent();
+  const flowElement = useRef<HTMLDivElement | null>(null);
+  const setFlow = useCallback(
+    (element: HTMLDivElement | null) => {
+      flowElement.current = element;
+      if (flowRef) flowRef.current = element;
+    },
+    [flowRef],
+  );
+  // Content shown afresh in a long document is committed held (hidden whole), then filled
+  // in steps. Decided once per content key: a document that grows long while shown does not
+  // hide what is on screen.
+  const [fillPlan, setFillPlan] = useState(() => ({ key, shown, held: shown && filler !== null }));
+  let plan = fillPlan;
+  if (plan.key !== key || plan.shown !== shown) {
+    plan = { key, shown, held: shown && filler !== null };
+    setFillPlan(plan);
+  }
+  const hold = shown && plan.held ? key : undefined;
+  useLayoutEffect(() => {
+    const flow = flowElement.current;
+    if (hold === undefined || !flow || !filler) return;
+    // The filler lifts the hold on the element itself; this attribute then stays as
+    // rendered in React's eyes until the key changes, which sets it again.
+    return filler.start(flow, pageIndex);
+  }, [hold, filler, pageIndex]);
   const clipped = bleedPagePadXPx === undefined;
   const margin = clipped ? CLIP_MARGIN_PX : 0;
   const windowStyle: CSSProperties = {
@@ -76,7 +103,12 @@ export function PageWindow({
       style={windowStyle}
     >
       <div className="resume-page-shifter" style={shifterStyle}>
-        <div className="resume-flow" ref={flowRef} style={flowStyle}>
+        <div
+          className="resume-flow"
+          ref={setFlow}
+          style={flowStyle}
+          {...{ [fillHoldAttribute]: hold }}
+        >
           {firstPageSpacerPx > 0 ? (
             <div
               className="resume-flow-spacer"
@@ -84,7 +116,7 @@ export function PageWindow({
               style={{ height: firstPageSpacerPx }}
             />
           ) : null}
-          {shown ? <Fragment key={generation}>{children}</Fragment> : null}
+          {shown ? <Fragment key={key}>{children}</Fragment> : null}
         </div>
       </div>
     </div>
@@ -107,6 +139,9 @@ export function usePageCount(
   onPageCount?: (count: number) => void,
 ): number {
   const [count, setCount] = useState(1);
+  // While page 1's flows fill in steps they hold only part of the document: the count is
+  // taken once they are full.
+  const filler = useFlowFiller();
   const reportRef = useRef(onPageCount);
   useLayoutEffect(() => {
     reportRef.current = onPageCount;
@@ -128,10 +163,17 @@ export function usePageCount(
             columnWidthPx: flow.columnWidthPx,
           })),
         setCount,
+        undefined,
+        filler
+          ? {
+              filling: () => filler.filling(0),
+              subscribe: (listener) => filler.subscribe(listener),
+            }
+          : undefined,
       ),
     // The inputs are the template's own list of what calls for a new measurement.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [widths, ...inputs],
+    [widths, filler, ...inputs],
   );
   return count;
 }

@@ -35,7 +35,7 @@ export interface JsonTyping {
 
 export function jsonTyping(parts: JsonTypingParts): JsonTyping {
   const clock = parts.clock ?? pageClock();
-  const layer = highlightLayer(parts.code);
+  const layer = highlightLayer(parts.code, () => parts.painted());
   // The text last handed to the shell: when it comes back, the text area may hold newer
   // keystrokes, which must stay.
   let sent: string | null = null;

@@ -1,6 +1,7 @@
-import { memo, useDeferredValue, useState } from "react";
+import { memo, useDeferredValue, useMemo, useState } from "react";
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
+import { isLongDocument, replacesMostEntries } from "../../render/long-document";
 import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
 
@@ -27,6 +28,15 @@ export const PreviewPane = memo(function PreviewPane({
   onAvatarChange,
 }: PreviewPaneProps) {
   const shownData = useDeferredValue(data);
+  const long = useMemo(() => isLongDocument(shownData), [shownData]);
+  // A long document that replaced most of the one shown is shown afresh, in steps, rather
+  // than laid out again in place in one go.
+  const [shown, setShown] = useState({ data: shownData, fillEpoch: 0 });
+  let fillEpoch = shown.fillEpoch;
+  if (shown.data !== shownData) {
+    if (long && replacesMostEntries(shown.data, shownData)) fillEpoch += 1;
+    setShown({ data: shownData, fillEpoch });
+  }
   const [pageCount, setPageCount] = useState(1);
   const [scrollRoot, setScrollRoot] = useState<HTMLDivElement | null>(null);
   return (
@@ -36,7 +46,12 @@ export const PreviewPane = memo(function PreviewPane({
       className="resume-editor-preview h-full w-full overflow-auto p-4 [&>.resume-page-stack]:min-w-fit"
       data-page-count={pageCount}
     >
-      <PageWindowing scrollRoot={scrollRoot}>
+      <PageWindowing
+        scrollRoot={scrollRoot}
+        progressive={long}
+        fillEpoch={fillEpoch}
+        renderPending={shownData !== data}
+      >
         <DeferredPages
           data={shownData}
           lang={lang}
