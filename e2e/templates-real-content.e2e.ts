@@ -512,12 +512,11 @@ describe("mixed directions and tags", () => {
 });
 
 /**
- * What the text layer does not give back yet: right-to-left text (shaped Arabic letters come
- * out as presentation forms, and raw order is the visual order), and in reading order a text
- * that ends in a colour emoji (the emoji is read apart from its line).
+ * What the text layer does not give back yet: right-to-left text (poppler's reading order
+ * wraps it in embedding marks, and raw order is the visual order), and in reading order a
+ * text that ends in a colour emoji (the emoji is read apart from its line).
  */
 const rightToLeft = /[\p{Script=Arabic}\p{Script=Hebrew}]/u;
-const arabicPresentationForm = /^[\ufb50-\ufdff\ufe70-\ufeff] /u;
 function notReadBackYet(missing: MissingText): boolean {
   return (
     rightToLeft.test(missing.text) ||
@@ -571,11 +570,7 @@ describe("the exported PDF", () => {
       const shown = await shownTexts(app.browser, documentTexts(data));
       expect(missingFromPdf(pdf, shown).filter((missing) => !notReadBackYet(missing))).toEqual([]);
       for (const mode of pdfTextModes) {
-        expect(
-          strayCodePoints(pdfText(pdf, mode), JSON.stringify(data)).filter(
-            (found) => !arabicPresentationForm.test(found),
-          ),
-        ).toEqual([]);
+        expect(strayCodePoints(pdfText(pdf, mode), JSON.stringify(data))).toEqual([]);
       }
     },
   );
