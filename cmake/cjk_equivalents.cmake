@@ -1,7 +1,8 @@
-# Writes the table of CJK radicals, strokes and compatibility ideographs with the unified
-# ideograph each stands for, from the Unicode Character Database (Debian's unicode-data):
-# EquivalentUnifiedIdeograph.txt, and the singleton canonical decompositions of the
-# compatibility ideographs in UnicodeData.txt.
+# Writes the table of stand-in code points that text layers get from a reverse lookup of
+# shaped or shared glyphs, with the character each stands for, from the Unicode Character
+# Database (Debian's unicode-data): CJK radicals and strokes (EquivalentUnifiedIdeograph.txt),
+# compatibility ideographs (their singleton canonical decompositions in UnicodeData.txt) and
+# Arabic presentation forms (their one-letter positional decompositions).
 # Inputs: UNICODE_DIR, OUTPUT.
 
 set(entries "")
@@ -31,6 +32,16 @@ file(STRINGS "${UNICODE_DIR}/UnicodeData.txt" lines
 foreach(line IN LISTS lines)
   if(line MATCHES "^([0-9A-F]+);[^;]*;[^;]*;[^;]*;[^;]*;([0-9A-F]+);")
     string(APPEND entries "    {0x${CMAKE_MATCH_1}, 0x${CMAKE_MATCH_2}},\n")
+  endif()
+endforeach()
+
+# Arabic presentation forms (a shaped letter's initial, medial, final or isolated glyph) with
+# the one letter each stands for; the ligatures, which stand for two, are not in the table.
+file(STRINGS "${UNICODE_DIR}/UnicodeData.txt" lines
+     REGEX "^(FB[5-9A-F][0-9A-F]|F[CD][0-9A-F][0-9A-F]|FE[7-9A-F][0-9A-F]);")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([0-9A-F]+);[^;]*;[^;]*;[^;]*;[^;]*;<(initial|medial|final|isolated)> ([0-9A-F]+);")
+    string(APPEND entries "    {0x${CMAKE_MATCH_1}, 0x${CMAKE_MATCH_3}},\n")
   endif()
 endforeach()
 

@@ -4,6 +4,15 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Lang, ResumeData } from "../web/document";
 import type { RunningApp } from "./harness";
+import {
+  documentTexts,
+  type MissingText,
+  missingFromPdf,
+  shownTexts,
+  strayCodePoints,
+  pdfText,
+  pdfTextModes,
+} from "./pdf-text";
 import { callHook, doc, entry, jobs, renderResume, startRenderApp } from "./render-support";
 import { clickButton, waitForShell } from "./shell-support";
 import type { TemplateId } from "../web/document/template-catalogue";
@@ -502,6 +511,19 @@ describe("mixed directions and tags", () => {
   });
 });
 
+/**
+ * What the text layer does not give back yet: right-to-left text (poppler's reading order
+ * wraps it in embedding marks, and raw order is the visual order), and in reading order a
+ * text that ends in a colour emoji (the emoji is read apart from its line).
+ */
+const rightToLeft = /[\p{Script=Arabic}\p{Script=Hebrew}]/u;
+function notReadBackYet(missing: MissingText): boolean {
+  return (
+    rightToLeft.test(missing.text) ||
+    (missing.mode === "reading" && /\p{Extended_Pictographic}/u.test(missing.text))
+  );
+}
+
 describe("the exported PDF", () => {
   /** The page's notifications, to tell when an export has ended. */
   const notices = () =>
@@ -512,7 +534,7 @@ describe("the exported PDF", () => {
     );
 
   it.each(["headerBand", "studioPanel", "minimalLedger", "swissModular"] as const)(
-    "%s: the long name's words and the long e-mail address come out whole",
+    "%s: the long name's words, the long e-mail address and every shown text come out whole",
     async (id) => {
       await callHook(app, "clearRender");
       const name = hardNames.latin;
@@ -544,6 +566,12 @@ describe("the exported PDF", () => {
       }
       // The address wraps inside its column: whole once the lines are joined.
       expect(text.replaceAll("\n", "")).toContain(longEmail);
+      // And every text the pages show reads back word for word, in both of pdftotext's modes.
+      const shown = await shownTexts(app.browser, documentTexts(data));
+      expect(missingFromPdf(pdf, shown).filter((missing) => !notReadBackYet(missing))).toEqual([]);
+      for (const mode of pdfTextModes) {
+        expect(strayCodePoints(pdfText(pdf, mode), JSON.stringify(data))).toEqual([]);
+      }
     },
   );
 });

@@ -70,7 +70,7 @@ std::string stream_text(QPDFObjectHandle stream) {
   return {reinterpret_cast<const char*>(data->getBuffer()), data->getSize()};
 }
 
-TEST(UnifiedIdeograph, MapsRadicalsStrokesAndCompatibilityFormsOnly) {
+TEST(NominalForm, MapsRadicalsCompatibilityIdeographsAndArabicFormsOnly) {
   const struct {
     char32_t from, to;
   } cases[] = {
@@ -87,9 +87,14 @@ TEST(UnifiedIdeograph, MapsRadicalsStrokesAndCompatibilityFormsOnly) {
       {U'A', U'A'},        // not CJK at all
       {0xFA0E, 0xFA0E},    // a unified ideograph inside the compatibility block
       {0x1F600, 0x1F600},  // emoji
+      {0xFEB7, 0x0634},    // ARABIC LETTER SHEEN INITIAL FORM -> ش
+      {0xFE94, 0x0629},    // TEH MARBUTA FINAL FORM -> ة
+      {0xFB50, 0x0671},    // ALEF WASLA ISOLATED FORM, first of the block
+      {0xFEFB, 0xFEFB},    // the lam-alef ligature stands for two letters: left as it is
+      {0x0634, 0x0634},    // already a letter
   };
   for (const auto& test : cases) {
-    EXPECT_EQ(unified_ideograph(test.from), test.to)
+    EXPECT_EQ(nominal_form(test.from), test.to)
         << std::hex << static_cast<std::uint32_t>(test.from);
   }
 }

@@ -1,4 +1,4 @@
-import { Fragment, type CSSProperties, type ReactNode } from "react";
+import { Fragment, memo, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
 import { greyTone } from "./portrait-print";
@@ -353,29 +353,34 @@ function Row({
   );
 }
 
+// Rows are memoised: the document keeps the objects an edit did not touch, so a keystroke
+// renders only the row it changed, on every sheet.
+const MainRow = memo(function MainRow({ section, lang }: { section: MainSection; lang: Lang }) {
+  return (
+    <Row
+      label={section.title}
+      kind={classifySection(section.title)}
+      pieces={sectionPieces(section, lang)}
+    />
+  );
+});
+
+const GroupRow = memo(function GroupRow({ group }: { group: LeftSection }) {
+  return <Row label={group.title} kind="group" pieces={groupPieces(group)} list />;
+});
+
 function Body({ data, lang }: { data: ResumeData; lang: Lang }) {
   return (
     <div className="resume-hb-body">
       {data.mainSections
         .filter((section) => section.entries.length > 0)
         .map((section, index) => (
-          <Row
-            label={section.title}
-            kind={classifySection(section.title)}
-            pieces={sectionPieces(section, lang)}
-            key={`m${index}`}
-          />
+          <MainRow section={section} lang={lang} key={`m${index}`} />
         ))}
       {data.leftSections
         .filter((group) => !isBasicsSection(group.title))
         .map((group, index) => (
-          <Row
-            label={group.title}
-            kind="group"
-            pieces={groupPieces(group)}
-            list
-            key={`s${index}`}
-          />
+          <GroupRow group={group} key={`s${index}`} />
         ))}
     </div>
   );

@@ -1,4 +1,4 @@
-import type { CSSProperties, ReactNode } from "react";
+import { memo, type CSSProperties, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { Iso } from "./bidi";
 import { FittedName } from "./fitted-name";
@@ -129,9 +129,11 @@ function entryParts(entry: MainEntry, index: number): RowPart[] {
   ];
 }
 
-function MainRow({ section }: { section: MainSection }) {
+// Rows are memoised: the document keeps the objects an edit did not touch, so a keystroke
+// renders only the row it changed, on every sheet.
+const MainRow = memo(function MainRow({ section }: { section: MainSection }) {
   return <LedgerRow label={section.title} parts={section.entries.flatMap(entryParts)} />;
-}
+});
 
 function SideCell({ item }: { item: SideItem }) {
   const label = item.label ?? "";
@@ -150,7 +152,7 @@ function SideCell({ item }: { item: SideItem }) {
 }
 
 /** Side items two by two: each pair is one unbreakable row of the two equal columns. */
-function SideRow({ section, lang }: { section: LeftSection; lang: Lang }) {
+const SideRow = memo(function SideRow({ section, lang }: { section: LeftSection; lang: Lang }) {
   const parts: RowPart[] = [];
   for (let index = 0; index < section.items.length; index += 2) {
     const pair = section.items.slice(index, index + 2);
@@ -167,7 +169,7 @@ function SideRow({ section, lang }: { section: LeftSection; lang: Lang }) {
     });
   }
   return <LedgerRow label={ledgerGroupLabel(section.title, lang)} parts={parts} />;
-}
+});
 
 /** One column: header, then a ledger row per main section and per side group. No portrait. */
 export function MinimalLedgerTemplate({ data, lang, onPageCount }: TemplateProps) {

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import type { MainEntry, MainSection } from "../document";
 import type { PageGeometry } from "./page-geometry";
 import {
@@ -82,7 +83,8 @@ function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
   );
 }
 
-function Section({ section }: { section: MainSection }) {
+// Memoised: the document keeps the sections an edit did not touch.
+const Section = memo(function Section({ section }: { section: MainSection }) {
   return (
     <SwissKeptSection
       className="resume-swm-section"
@@ -96,7 +98,7 @@ function Section({ section }: { section: MainSection }) {
       entry={(entry, last) => <Entry entry={entry} last={last} />}
     />
   );
-}
+});
 
 /** Swiss Modular: name, portrait and contact box; side groups as modules; a ruled table. */
 export function SwissModularTemplate(props: TemplateProps) {

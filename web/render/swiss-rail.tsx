@@ -1,3 +1,4 @@
+import { memo } from "react";
 import type { MainEntry, MainSection } from "../document";
 import type { PageGeometry } from "./page-geometry";
 import {
@@ -83,7 +84,8 @@ function Entry({ entry, last }: { entry: MainEntry; last: boolean }) {
   );
 }
 
-function Section({ section }: { section: MainSection }) {
+// Memoised: the document keeps the sections an edit did not touch.
+const Section = memo(function Section({ section }: { section: MainSection }) {
   return (
     <SwissKeptSection
       className="resume-swr-section"
@@ -92,7 +94,7 @@ function Section({ section }: { section: MainSection }) {
       entry={(entry, last) => <Entry entry={entry} last={last} />}
     />
   );
-}
+});
 
 /** Swiss Rail: a header row, the main sections on a dashed rail, side groups in two columns. */
 export function SwissRailTemplate(props: TemplateProps) {

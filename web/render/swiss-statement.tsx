@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import type { Lang, MainEntry, MainSection, ResumeData } from "../document";
 import type { PageGeometry } from "./page-geometry";
 import {
@@ -103,7 +103,8 @@ function Entry({ entry, lead, last }: { entry: MainEntry; lead?: ReactNode; last
   );
 }
 
-function Section({ section }: { section: MainSection }) {
+// Memoised: the document keeps the sections an edit did not touch.
+const Section = memo(function Section({ section }: { section: MainSection }) {
   const label = <SwissLabel className="resume-section-heading">{section.title}</SwissLabel>;
   return (
     <section className="resume-sws-section">
@@ -119,7 +120,7 @@ function Section({ section }: { section: MainSection }) {
           ))}
     </section>
   );
-}
+});
 
 function Body({ data, lang }: { data: ResumeData; lang: Lang }) {
   const { others } = splitContactSection(data.leftSections);

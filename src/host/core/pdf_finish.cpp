@@ -113,11 +113,11 @@ std::string encode_utf16be(std::u32string_view text) {
 }
 
 bool has_equivalent(std::u32string_view text) {
-  return std::ranges::any_of(text, [](char32_t code) { return unified_ideograph(code) != code; });
+  return std::ranges::any_of(text, [](char32_t code) { return nominal_form(code) != code; });
 }
 
 std::u32string unify(std::u32string text) {
-  for (char32_t& code : text) code = unified_ideograph(code);
+  for (char32_t& code : text) code = nominal_form(code);
   return text;
 }
 
@@ -769,7 +769,7 @@ Result<PdfFinishing> finishing_from_args(const Json& args, std::string_view comm
   return finishing;
 }
 
-char32_t unified_ideograph(char32_t code_point) {
+char32_t nominal_form(char32_t code_point) {
   static const std::vector<Equivalent> table = [] {
     std::vector<Equivalent> sorted(std::begin(equivalents), std::end(equivalents));
     std::ranges::sort(sorted, {}, &Equivalent::from);

@@ -40,12 +40,13 @@ inline constexpr double sheet_width_px = 210.0 / 25.4 * 96.0;
 // another scheme are refused too, since a PDF viewer would open them.
 Result<PdfFinishing> finishing_from_args(const Json& args, std::string_view command);
 
-// The unified ideograph a CJK radical or compatibility ideograph stands for, or the code
-// point itself when it is neither.
-char32_t unified_ideograph(char32_t code_point);
+// The character a stand-in code point stands for: the unified ideograph of a CJK radical or
+// compatibility ideograph, the letter of an Arabic presentation form; otherwise the code
+// point itself.
+char32_t nominal_form(char32_t code_point);
 
-// Rewrites a ToUnicode CMap so that no entry points at a radical or compatibility
-// ideograph. Returns an empty string when nothing needed changing.
+// Rewrites a ToUnicode CMap so that no entry points at a radical, compatibility ideograph or
+// Arabic presentation form. Returns an empty string when nothing needed changing.
 std::string repair_to_unicode(std::string_view cmap);
 
 // Finishes the PDF at `printed` (text layer repair, links, metadata) and returns the new
