@@ -25,7 +25,6 @@
 //   - memory with a 1,000-entry document pasted into the JSON text, and its growth.
 // Figures are medians over the runs; the ratios are taken run by run.
 
-import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -34,13 +33,11 @@ import {
   bootTimeMs,
   clockTicks,
   descendants,
-  freePort,
   median,
   procStat,
   sleep,
-  startXvfb,
+  startDriverDisplay,
   treePssMb,
-  waitForDriver,
 } from "./bench/harness.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
@@ -318,18 +315,7 @@ function summary(results, title) {
 }
 
 try {
-  const display = await startXvfb(children);
-  children.push(
-    spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
-  );
-  const port = await freePort();
-  children.push(
-    spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
-      env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
-    }),
-  );
-  await waitForDriver(port);
+  const port = await startDriverDisplay(children);
 
   const results = [];
   for (let index = 0; index < runs; index += 1) results.push(await oneRun(port, index));

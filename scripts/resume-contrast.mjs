@@ -16,12 +16,12 @@
 // Per theme: the lowest ratio and where, and how many pieces fall below 4.5:1 (3:1 for large
 // text: 24 px, or 18.66 px bold).
 
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { remote } from "webdriverio";
-import { freePort, startXvfb, waitForDriver } from "./bench/harness.mjs";
+import { startDriverDisplay } from "./bench/harness.mjs";
 
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
 if (!existsSync(binary)) {
@@ -130,18 +130,7 @@ function measurePages() {
 }
 
 async function main() {
-  const display = await startXvfb(children);
-  children.push(
-    spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }),
-  );
-  const port = await freePort();
-  children.push(
-    spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
-      env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
-    }),
-  );
-  await waitForDriver(port);
+  const port = await startDriverDisplay(children);
   const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-contrast-"));
   const browser = await remote({
     hostname: "127.0.0.1",

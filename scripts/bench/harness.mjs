@@ -1,4 +1,4 @@
-/* global fetch, setTimeout */
+/* global fetch, process, setTimeout */
 // What the benchmark and measuring scripts share: a private Xvfb display, WebKit's WebDriver
 // server, free ports, and the process tree with its memory read from /proc.
 
@@ -108,3 +108,19 @@ export const treePssMb = (root) =>
 /** The boot time, in ms since the epoch: process start times in /proc count from it. */
 export const bootTimeMs =
   Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))[1]) * 1000;
+
+/**
+ * A private display with a window manager and a WebKitWebDriver server on it, ready for
+ * sessions; everything started is pushed on `children`. Resolves to the driver's port.
+ */
+export async function startDriverDisplay(children) {
+  const display = await startXvfb(children);
+  const env = { ...process.env, DISPLAY: display };
+  children.push(spawn("openbox", [], { env, stdio: "ignore" }));
+  const port = await freePort();
+  children.push(
+    spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: "ignore" }),
+  );
+  await waitForDriver(port);
+  return port;
+}
