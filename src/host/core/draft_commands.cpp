@@ -65,8 +65,9 @@ Status DraftStore::claim() {
   for (int slot = 1; slot <= max_draft_slots; ++slot) {
     auto lock = try_lock(lock_path(slot));
     if (!lock) return fail(lock.error());
-    if (!*lock) continue;
-    lock_ = std::move(**lock);
+    std::optional<FileDescriptor>& held = *lock;
+    if (!held.has_value()) continue;
+    lock_ = std::move(*held);
     slot_ = slot;
     return {};
   }
