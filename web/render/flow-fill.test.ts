@@ -6,8 +6,8 @@ import {
   fillNextAttribute,
   fillUnits,
   flowFiller,
-  type FillClock,
 } from "./flow-fill";
+import type { TaskClock } from "./task-clock";
 
 /** Time that moves only when a step lays out (each layout costs `layoutMs`), and timers that
  * run when the test says so. */
@@ -15,7 +15,7 @@ function manualClock(layoutMs: number) {
   let now = 0;
   let next = 1;
   const timers = new Map<number, () => void>();
-  const clock: FillClock = {
+  const clock: TaskClock = {
     now: () => now,
     setTimeout: (callback) => (timers.set(next, callback), next++),
     clearTimeout: (handle) => void timers.delete(handle),

@@ -6,6 +6,8 @@
 // scrolling get their turns in between. Once every block is shown, the flow's elements and
 // styles are exactly those of a flow shown at once. Plain DOM work, no React.
 
+import { pageTaskClock, type TaskClock } from "./task-clock";
+
 /** On a flow whose content is committed but not yet planned: everything in it is hidden. */
 export const fillHoldAttribute = "data-fill-hold";
 /**
@@ -49,21 +51,6 @@ export function fillUnits(roots: Iterable<Element>, maxElements = fillUnitElemen
   };
   for (const root of roots) take(root);
   return units;
-}
-
-/** The timers a filler uses; the page's own by default, fakes in unit tests. */
-export interface FillClock {
-  now(): number;
-  setTimeout(callback: () => void, ms: number): number;
-  clearTimeout(handle: number): void;
-}
-
-function pageFillClock(): FillClock {
-  return {
-    now: () => performance.now(),
-    setTimeout: (callback, ms) => globalThis.setTimeout(callback, ms) as unknown as number,
-    clearTimeout: (handle) => globalThis.clearTimeout(handle),
-  };
 }
 
 export interface FlowFiller {
@@ -132,7 +119,7 @@ function clearBoundary(job: Job) {
  * included, as it is forced inside the step). All the fills that start within one task share
  * that task's time.
  */
-export function flowFiller(clock: FillClock = pageFillClock(), stepMs = 24): FlowFiller {
+export function flowFiller(clock: TaskClock = pageTaskClock(), stepMs = 24): FlowFiller {
   const jobs: Job[] = [];
   const listeners = new Set<() => void>();
   let timer = 0;

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { highlightedBlocks, highlightLayer, type LayerClock } from "./highlight-layer";
+import type { TaskClock } from "../../render/task-clock";
+import { highlightedBlocks, highlightLayer } from "./highlight-layer";
 
 /** Each block of the layer lays out 100 px high, one under the other; the scroller shows
  * 150 px from `scrollTop`. */
@@ -37,7 +38,7 @@ function manualClock() {
   let now = 0;
   let next = 1;
   const timers = new Map<number, () => void>();
-  const clock: LayerClock = {
+  const clock: TaskClock = {
     now: () => now,
     setTimeout: (callback) => (timers.set(next, callback), next++),
     clearTimeout: (handle) => void timers.delete(handle),

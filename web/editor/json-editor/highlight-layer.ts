@@ -3,6 +3,7 @@
 // the editor calls it from an animation frame, outside the text area's input handling.
 
 import { highlightJsonLines } from "./highlight";
+import { pageTaskClock, type TaskClock } from "../../render/task-clock";
 
 const linesPerBlock = 32;
 
@@ -28,21 +29,6 @@ export interface HighlightLayer {
   show(text: string): void;
 }
 
-/** The timers the layer uses for the blocks it repaints later. */
-export interface LayerClock {
-  now(): number;
-  setTimeout(callback: () => void, ms: number): number;
-  clearTimeout(handle: number): void;
-}
-
-function pageLayerClock(): LayerClock {
-  return {
-    now: () => performance.now(),
-    setTimeout: (callback, ms) => globalThis.setTimeout(callback, ms) as unknown as number,
-    clearTimeout: (handle) => globalThis.clearTimeout(handle),
-  };
-}
-
 /** Time per task for the blocks repainted later, their layout included. */
 const laterStepMs = 12;
 /** Blocks repainted between two looks at how far down the repainted part reaches. */
@@ -51,7 +37,7 @@ const blocksPerLook = 4;
 export function highlightLayer(
   container: HTMLElement,
   painted: () => void = () => undefined,
-  clock: LayerClock = pageLayerClock(),
+  clock: TaskClock = pageTaskClock(),
 ): HighlightLayer {
   let shownText: string | null = null;
   // What each block of the container holds, and what it is to hold.
