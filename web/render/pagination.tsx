@@ -1,6 +1,8 @@
 import {
+  createContext,
   Fragment,
   useCallback,
+  useContext,
   useEffect,
   useLayoutEffect,
   useRef,
@@ -128,17 +130,50 @@ export interface TrackedFlow {
   columnWidthPx: number;
 }
 
+/** The page count the last template instance of a renderer settled on. */
+export interface PageCountMemory {
+  last(): number;
+  remember(count: number): void;
+}
+
+const PageCountMemoryContext = createContext<PageCountMemory | null>(null);
+
+/**
+ * Keeps the page count of the templates rendered below it, so that another template starts
+ * at the count of the one it replaces instead of 1: the same document mostly needs about as
+ * many pages, and each sheet added or removed before the first paint is another layout of
+ * every flow.
+ */
+export function PageCountMemoryScope({ children }: { children?: ReactNode }) {
+  const [memory] = useState((): PageCountMemory => {
+    let count = 1;
+    return {
+      last: () => count,
+      remember: (next) => {
+        count = next;
+      },
+    };
+  });
+  return (
+    <PageCountMemoryContext.Provider value={memory}>{children}</PageCountMemoryContext.Provider>
+  );
+}
+
 /**
  * The page count of a template instance: measured right after every layout in which the
  * inputs or the column widths changed (before paint), again when the web fonts have
- * loaded; stale measurements are dropped. Starts at 1.
+ * loaded; stale measurements are dropped. Starts at 1, or at the count of the template
+ * this one replaces (see PageCountMemoryScope); the measurement before the first paint
+ * corrects it either way.
  */
 export function usePageCount(
   flows: readonly TrackedFlow[],
   inputs: readonly unknown[],
   onPageCount?: (count: number) => void,
 ): number {
-  const [count, setCount] = useState(1);
+  const memory = useContext(PageCountMemoryContext);
+  const [count, setCount] = useState(() => memory?.last() ?? 1);
+  useLayoutEffect(() => memory?.remember(count), [memory, count]);
   // While page 1's flows fill in steps they hold only part of the document: the count is
   // taken once they are full.
   const filler = useFlowFiller();

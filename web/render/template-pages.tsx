@@ -2,6 +2,7 @@ import type { ComponentType } from "react";
 import type { TemplateId } from "../document/template-catalogue";
 import { normalizeTemplateId } from "../document/template-catalogue";
 import type { TemplateProps } from "./template-props";
+import { PageCountMemoryScope } from "./pagination";
 import { ExecutiveSplitTemplate } from "./executive-split";
 import { HeaderBandTemplate } from "./header-band";
 import { MinimalLedgerTemplate } from "./minimal-ledger";
@@ -36,14 +37,17 @@ export const templateComponents: Readonly<Record<TemplateId, ComponentType<Templ
 export function TemplatePages({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
   const id = normalizeTemplateId(data.template);
   const Template = templateComponents[id];
-  // Keyed by id: another template is a new instance with a fresh page count and avatar cache.
+  // Keyed by id: another template is a new instance with a fresh avatar cache; its page
+  // count starts from the one it replaces.
   return (
-    <Template
-      key={id}
-      data={data}
-      lang={lang}
-      onAvatarChange={onAvatarChange}
-      onPageCount={onPageCount}
-    />
+    <PageCountMemoryScope>
+      <Template
+        key={id}
+        data={data}
+        lang={lang}
+        onAvatarChange={onAvatarChange}
+        onPageCount={onPageCount}
+      />
+    </PageCountMemoryScope>
   );
 }
