@@ -6,6 +6,7 @@ import {
   useEffect,
   useLayoutEffect,
   useRef,
+  useInsertionEffect,
   useState,
   type CSSProperties,
   type ReactNode,
@@ -22,6 +23,8 @@ import {
   type PageGeometry,
 } from "./page-geometry";
 import { SheetContent, useFlowContent, useFlowFiller } from "./page-windowing";
+import { installThemeRules, themeAttribute } from "./theme-rules";
+import { defaultThemeKey, type ThemeKey } from "./themes";
 import "./pages.css";
 
 export interface PageWindowProps {
@@ -241,7 +244,7 @@ export function useSingleFlowLayout(
 
 export interface PageSheetProps {
   className?: string;
-  /** Template-wide values: background, text colour, theme colours as custom properties. */
+  /** Template-wide values (the theme's colours come from the stack, see theme-rules.ts). */
   style?: CSSProperties;
   pageIndex: number;
   children?: ReactNode;
@@ -272,9 +275,19 @@ export interface PageStackProps {
   children?: ReactNode;
 }
 
+const PageThemeContext = createContext<ThemeKey>(defaultThemeKey);
+
+/** The theme of the page stacks below it. */
+export const PageThemeProvider = PageThemeContext.Provider;
+
 export function PageStack({ className, fileInput, children }: PageStackProps) {
+  const theme = useContext(PageThemeContext);
+  useInsertionEffect(() => installThemeRules(), []);
   return (
-    <div className={className ? `resume-page-stack ${className}` : "resume-page-stack"}>
+    <div
+      className={className ? `resume-page-stack ${className}` : "resume-page-stack"}
+      {...{ [themeAttribute]: theme }}
+    >
       {fileInput}
       {children}
     </div>
