@@ -170,21 +170,6 @@ interface Checked {
   text: string;
 }
 
-/**
- * What every exported PDF must be: one A4 portrait page per sheet, and a text layer that
- * gives back, word for word in both of pdftotext's modes, every text the pages show.
- */
-/**
- * Texts the text layer does not give back yet: Studio Panel's summary, in poppler's reading
- * order, which takes single-line blocks of two columns that happen to line up for a table and
- * reads it row by row. Anything else missing fails.
- */
-function knownGap(template: string, missing: { mode: string; text: string }): boolean {
-  return (
-    template === "studioPanel" && missing.mode === "reading" && /^Early Warring/.test(missing.text)
-  );
-}
-
 /** The page of each image the file holds, as `pdfimages -list` lists them. */
 function imagePages(file: string): number[] {
   const listing = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" });
@@ -234,6 +219,10 @@ async function checkPortrait(file: string) {
   expect(spread, "the portrait is flat").toBeGreaterThan(8);
 }
 
+/**
+ * What every exported PDF must be: one A4 portrait page per sheet, and a text layer that
+ * gives back, word for word in both of pdftotext's modes, every text the pages show.
+ */
 async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise<Checked> {
   // Set VITALOOM_KEEP_PDF to a folder to keep the exported files for a look.
   if (process.env.VITALOOM_KEEP_PDF) {
@@ -249,8 +238,7 @@ async function checkPdf(file: string, sheets: number, shownShare = 0.8): Promise
   const shown = await shownTexts(app.browser, all);
   // Most of the document is on the pages, or the check below proves little.
   expect(shown.length).toBeGreaterThan(all.length * shownShare);
-  const template = document.template ?? "";
-  expect(missingFromPdf(file, shown).filter((missing) => !knownGap(template, missing))).toEqual([]);
+  expect(missingFromPdf(file, shown)).toEqual([]);
   for (const mode of pdfTextModes) {
     expect(strayCodePoints(pdfText(file, mode), JSON.stringify(document))).toEqual([]);
   }

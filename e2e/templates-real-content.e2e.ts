@@ -513,15 +513,11 @@ describe("mixed directions and tags", () => {
 
 /**
  * What the text layer does not give back yet: right-to-left text (poppler's reading order
- * wraps it in embedding marks, and raw order is the visual order), and in reading order a
- * text that ends in a colour emoji (the emoji is read apart from its line).
+ * wraps it in embedding marks, and raw order is the visual order).
  */
 const rightToLeft = /[\p{Script=Arabic}\p{Script=Hebrew}]/u;
 function notReadBackYet(missing: MissingText): boolean {
-  return (
-    rightToLeft.test(missing.text) ||
-    (missing.mode === "reading" && /\p{Extended_Pictographic}/u.test(missing.text))
-  );
+  return rightToLeft.test(missing.text);
 }
 
 describe("the exported PDF", () => {

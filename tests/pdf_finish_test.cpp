@@ -361,6 +361,84 @@ TEST_F(PdfFinish, LetterSpacingIsFollowedAcrossTextObjectsOnOneLineOnly) {
   }
 }
 
+// A page showing one glyph of a Type 3 font as the engine prints colour emoji: glyphs
+// named by number in a glyph space of 2048 units, drawn upside down.
+std::string type3_pdf(const std::string& differences, int last_char) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+  for (int code = 0; code <= last_char; ++code) {
+    widths.appendItem(QPDFObjectHandle::newReal(code == 2 ? 2550 : 0, 1));
+  }
+  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type3 /FontBBox [0 508 2556 -1898] /FirstChar 0"
+      " /FontMatrix [0.00048828125 0 0 -0.00048828125 0 0] /Resources << >> >>"));
+  font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(last_char));
+  font.replaceKey("/Widths", widths);
+  font.replaceKey("/Encoding", QPDFObjectHandle::parse("<< /Type /Encoding /Differences [" +
+                                                       differences + "] >>"));
+  QPDFObjectHandle procs = QPDFObjectHandle::newDictionary();
+  for (const char* name : {"/g0", "/g3C3", "/a"}) {
+    procs.replaceKey(name, QPDFObjectHandle::newStream(&pdf, "2550 0 d0 0 0 100 100 re f\n"));
+  }
+  font.replaceKey("/CharProcs", procs);
+  QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
+  page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(
+                                   &pdf, "BT /F1 11 Tf 1 0 0 -1 100 100 Tm <02> Tj ET\n"));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  const auto buffer = writer.getBufferSharedPointer();
+  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+TEST_F(PdfFinish, Type3FontsNameAnEmptyGlyphThatGivesTheirSizeAway) {
+  const struct {
+    const char* name;
+    std::string differences;
+    int last_char;
+    int added;  // the code of the added "m", or -1 for none
+  } cases[] = {
+      {"glyphs named by number", "0 /g0 /g0 /g3C3", 2, 3},
+      {"named further than the widths reach", "0 /g0 /g0 /g3C3 9 /g0", 2, 10},
+      {"a glyph named by a letter", "0 /g0 /g0 /a", 2, -1},
+      {"every code in use", "0 /g0 /g0 /g3C3", 255, -1},
+  };
+  for (const auto& test : cases) {
+    write_all(printed_, type3_pdf(test.differences, test.last_char));
+    ASSERT_EQ(finish_pdf_into(printed_, target_, {}), Status{}) << test.name;
+    QPDF pdf;
+    pdf.processFile(target_.c_str());
+    QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages()[0].getObjectHandle();
+    QPDFObjectHandle font = page.getKey("/Resources").getKey("/Font").getKey("/F1");
+    EXPECT_EQ(stream_text(page.getKey("/Contents")),
+              "BT /F1 11 Tf 1 0 0 -1 100 100 Tm <02> Tj ET\n")
+        << test.name;
+    QPDFObjectHandle differences = font.getKey("/Encoding").getKey("/Differences");
+    const int count = differences.getArrayNItems();
+    if (test.added < 0) {
+      EXPECT_FALSE(font.getKey("/CharProcs").hasKey("/m")) << test.name;
+      EXPECT_EQ(font.getKey("/LastChar").getIntValueAsInt(), test.last_char) << test.name;
+      continue;
+    }
+    ASSERT_GE(count, 2) << test.name;
+    EXPECT_EQ(differences.getArrayItem(count - 2).getIntValueAsInt(), test.added) << test.name;
+    EXPECT_EQ(differences.getArrayItem(count - 1).getName(), "/m") << test.name;
+    EXPECT_EQ(font.getKey("/LastChar").getIntValueAsInt(), test.added) << test.name;
+    QPDFObjectHandle widths = font.getKey("/Widths");
+    ASSERT_EQ(widths.getArrayNItems(), test.added + 1) << test.name;
+    // Read as an advance (times the matrix) it is the 0.6 em that extractors take "m" for.
+    EXPECT_NEAR(widths.getArrayItem(test.added).getNumericValue() * 0.00048828125, 0.6, 1e-4)
+        << test.name;
+    EXPECT_NEAR(widths.getArrayItem(2).getNumericValue(), 2550, 1e-6) << test.name;
+    const std::string glyph = stream_text(font.getKey("/CharProcs").getKey("/m"));
+    EXPECT_TRUE(glyph.ends_with(" 0 d0\n")) << test.name << ": " << glyph;  // draws nothing
+  }
+}
+
 TEST(FinishingArguments, ReadsThePageDetailsAndRefusesUnsafeOnes) {
   const Json good = Json::parse(R"json({
     "path": "/tmp/a.pdf", "title": "Mo Di (Mozi) — Résumé", "author": "Mo Di (Mozi)",

@@ -249,6 +249,76 @@ void repair_text_layer(QPDF& pdf) {
   }
 }
 
+// ---- Type 3 font sizes ------------------------------------------------------------------
+
+// A Type 3 font's glyph space says nothing of how large its letters are, so poppler's text
+// extraction estimates the size from the advance of a glyph named "m" (taken as 0.6 em) or,
+// failing that, of any glyph (taken as 0.5 em). The engine prints colour emoji as Type 3
+// fonts whose glyphs are named by number and are 1.25 em wide: an emoji came out two and a
+// half times its size and was read as a paragraph of its own, away from its line. Such a
+// font gets one more code, never shown, for an empty glyph "m" 0.6 em wide, which makes the
+// estimate the size the font is drawn at. Nothing on the page changes.
+void declare_type3_sizes(QPDF& pdf) {
+  for (QPDFObjectHandle& font : pdf.getAllObjects()) {
+    if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type3")) continue;
+    QPDFObjectHandle matrix = font.getKey("/FontMatrix");
+    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    QPDFObjectHandle procs = font.getKey("/CharProcs");
+    QPDFObjectHandle widths = font.getKey("/Widths");
+    QPDFObjectHandle first = font.getKey("/FirstChar");
+    QPDFObjectHandle last = font.getKey("/LastChar");
+    if (!matrix.isArray() || matrix.getArrayNItems() != 6 || !matrix.getArrayItem(0).isNumber() ||
+        !encoding.isDictionary() || !encoding.getKey("/Differences").isArray() ||
+        !procs.isDictionary() || !widths.isArray() || !first.isInteger() || !last.isInteger()) {
+      continue;
+    }
+    const double scale = matrix.getArrayItem(0).getNumericValue();
+    const int first_code = first.getIntValueAsInt();
+    const int last_code = last.getIntValueAsInt();
+    if (scale == 0 || first_code < 0 || last_code >= 255 || last_code < first_code ||
+        widths.getArrayNItems() != last_code - first_code + 1) {
+      continue;
+    }
+    // Glyph names of one character are read as letters: such a font is left to the guess.
+    QPDFObjectHandle differences = encoding.getKey("/Differences");
+    bool one_letter = false;
+    int highest = -1;
+    int code = 0;
+    for (QPDFObjectHandle& item : differences.aitems()) {
+      if (item.isInteger()) {
+        code = item.getIntValueAsInt();
+      } else if (item.isName()) {
+        one_letter = one_letter || item.getName().size() == 2;  // "/" and one character
+        highest = std::max(highest, code);
+        ++code;
+      }
+    }
+    const int unused = std::max(last_code, highest) + 1;
+    if (one_letter || unused > 255 || procs.hasKey("/m")) continue;
+
+    // poppler reads an advance as Widths times the matrix's first entry.
+    const double advance = 0.6 / scale;
+    QPDFObjectHandle new_widths = widths.shallowCopy();
+    for (int filler = last_code + 1; filler < unused; ++filler) {
+      new_widths.appendItem(QPDFObjectHandle::newInteger(0));
+    }
+    new_widths.appendItem(QPDFObjectHandle::newReal(advance, 4));
+    QPDFObjectHandle new_differences = differences.shallowCopy();
+    new_differences.appendItem(QPDFObjectHandle::newInteger(unused));
+    new_differences.appendItem(QPDFObjectHandle::newName("/m"));
+    QPDFObjectHandle new_encoding = encoding.shallowCopy();
+    new_encoding.replaceKey("/Differences", new_differences);
+    QPDFObjectHandle new_procs = procs.shallowCopy();
+    new_procs.replaceKey("/m",
+                         QPDFObjectHandle::newStream(
+                             &pdf, QPDFObjectHandle::newReal(advance, 4).unparse() + " 0 d0\n"));
+    font.replaceKey("/Widths", new_widths);
+    font.replaceKey("/LastChar", QPDFObjectHandle::newInteger(unused));
+    font.replaceKey("/Encoding", new_encoding);
+    font.replaceKey("/CharProcs", new_procs);
+  }
+}
+
 // ---- letter-spaced text ----------------------------------------------------------------
 
 // What the spacing filter needs of a font: glyph advances (thousandths of the size) and
@@ -891,6 +961,7 @@ Result<std::string> finish_pdf(const fs::path& printed, const PdfFinishing& fini
     const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     pdf.processMemoryFile(printed.c_str(), input.data(), input.size());
     repair_text_layer(pdf);
+    declare_type3_sizes(pdf);
     join_spaced_letters(pdf);
     subset_embedded_fonts(pdf);
     store_photos_as_jpeg(pdf);
