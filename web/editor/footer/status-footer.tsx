@@ -1,5 +1,5 @@
 import { CircleDot, FileText } from "lucide-react";
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { appVersion } from "../app-info";
 
 export interface StatusFooterProps {
@@ -11,7 +11,13 @@ export interface StatusFooterProps {
   updateControl?: ReactNode;
 }
 
-export function StatusFooter({ pathText, unsavedText, updateControl }: StatusFooterProps) {
+// Memoised: the shell renders on every change of the document, and these props keep their
+// identity across those renders.
+export const StatusFooter = memo(function StatusFooter({
+  pathText,
+  unsavedText,
+  updateControl,
+}: StatusFooterProps) {
   return (
     <footer className="app-footer flex h-7 shrink-0 items-center justify-between gap-3 border-t bg-muted px-2 text-[11px] leading-none text-neutral-600 sm:px-3 dark:text-muted-foreground">
       <div className="flex min-w-0 items-center gap-1.5" title={pathText}>
@@ -35,4 +41,4 @@ export function StatusFooter({ pathText, unsavedText, updateControl }: StatusFoo
       </div>
     </footer>
   );
-}
+});

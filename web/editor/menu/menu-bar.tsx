@@ -1,3 +1,4 @@
+import { memo } from "react";
 import {
   FileJson,
   FilePlusCorner,
@@ -55,8 +56,10 @@ const dragRegion = { "data-vitaloom-drag-region": "true" } as const;
 /**
  * The title strip standing in for the native title bar. The original captions are Chinese in
  * both languages; the Edit menu, Save As and Export PDF follow the interface language.
+ * Memoised: the shell renders on every change of the document; these props keep their
+ * identity across those renders.
  */
-export function MenuBar(props: MenuBarProps) {
+export const MenuBar = memo(function MenuBar(props: MenuBarProps) {
   return (
     <header className="resume-menu-bar flex h-8 shrink-0 items-center border-b bg-background pl-2 select-none">
       <div {...dragRegion} className="flex h-full min-w-0 shrink items-center gap-2">
@@ -150,4 +153,4 @@ export function MenuBar(props: MenuBarProps) {
       <WindowControls onClose={props.onExitApp} />
     </header>
   );
-}
+});

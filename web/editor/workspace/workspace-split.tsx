@@ -1,5 +1,5 @@
 import { GripVertical } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { memo, useEffect, useRef, useState, type ReactNode } from "react";
 import {
   Group,
   Panel,
@@ -20,8 +20,11 @@ export interface WorkspaceSplitProps {
   right: ReactNode;
 }
 
-/** Editor view: the controls on the left, the live preview on the right. */
-export function WorkspaceSplit({
+/**
+ * Editor view: the controls on the left, the live preview on the right. Memoised: the shell
+ * renders on every change of the document; these props keep their identity across those.
+ */
+export const WorkspaceSplit = memo(function WorkspaceSplit({
   leftPanelSize,
   onUserResize,
   splitterLabel,
@@ -101,4 +104,4 @@ export function WorkspaceSplit({
       </Panel>
     </Group>
   );
-}
+});
