@@ -6,6 +6,7 @@ import {
   loadLanguageSample,
   loadSampleResume,
   prefetchSample,
+  takeSettledSample,
   rememberedTemplate,
   rememberSelectedTemplate,
   resetToSample,
@@ -228,6 +229,28 @@ describe("sample loads", () => {
     // The early read is used up: the next load reads again.
     await loadLanguageSample("en", { fetch, storage });
     expect(fetch).toHaveBeenCalledTimes(2);
+  });
+
+  it("offer a read started early to the first render only once it has come back well", async () => {
+    const fetch = served();
+    const read = prefetchSample("en", { fetch });
+    expect(takeSettledSample("en")).toBeUndefined();
+    await read;
+    const storage = memory();
+    rememberSelectedTemplate("headerBand", { storage });
+    const taken = takeSettledSample("en", { storage });
+    expect(taken?.template).toBe("headerBand");
+    expect(taken?.leftSections[0]!.title).toBe("Personal Details");
+    // Taken once: the start-up load and a second take both read again.
+    expect(takeSettledSample("en", { storage })).toBeUndefined();
+    await loadLanguageSample("en", { fetch, storage });
+    expect(fetch).toHaveBeenCalledTimes(2);
+
+    const log = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    await prefetchSample("zh", { fetch: served(500) }).catch(() => undefined);
+    expect(takeSettledSample("zh")).toBeUndefined();
+    await loadLanguageSample("zh", { fetch: served(), storage: memory() });
+    expect(log).toHaveBeenCalledWith("Failed to load resume:", expect.any(Error));
   });
 
   it("report an early read that failed when it is taken", async () => {

@@ -63,6 +63,8 @@ export async function loadSampleResume(
 
 // Reads started ahead of their load, by language; the next load of that language takes its one.
 const earlyReads = new Map<Lang, Promise<ResumeData>>();
+// Those of them that have come back, so a first render can start with the document itself.
+const settledReads = new Map<Lang, ResumeData>();
 
 /**
  * Starts reading a language's sample before anything asks for it (at start-up, while the
@@ -74,9 +76,26 @@ export function prefetchSample(lang: Lang, options?: SampleLoadOptions): Promise
   if (started) return started;
   const read = loadSampleResume(lang, options);
   // A failure is reported by the load that takes it.
-  read.catch(() => undefined);
+  read.then(
+    (resume) => {
+      if (earlyReads.get(lang) === read) settledReads.set(lang, resume);
+    },
+    () => undefined,
+  );
   earlyReads.set(lang, read);
   return read;
+}
+
+/**
+ * The start-up load of `lang` done already: the early read's document, in the remembered
+ * template, when that read has come back well. Taken once, like the early read itself.
+ */
+export function takeSettledSample(lang: Lang, options?: SampleLoadOptions): ResumeData | undefined {
+  const resume = settledReads.get(lang);
+  if (resume === undefined) return undefined;
+  settledReads.delete(lang);
+  earlyReads.delete(lang);
+  return withRememberedTemplate(resume, options);
 }
 
 function withRememberedTemplate(resume: ResumeData, options?: SampleLoadOptions): ResumeData {
@@ -94,6 +113,7 @@ export async function loadLanguageSample(
 ): Promise<ResumeData> {
   const early = earlyReads.get(lang);
   earlyReads.delete(lang);
+  settledReads.delete(lang);
   try {
     // The template is looked up now, not when the read began: a choice may have come between.
     return withRememberedTemplate(await (early ?? loadSampleResume(lang, options)), options);

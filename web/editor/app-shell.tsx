@@ -10,6 +10,7 @@ import {
   prefetchSample,
   rememberSelectedTemplate,
   resetToSample,
+  takeSettledSample,
 } from "../document/samples";
 import { normalizeTemplateId, type TemplateId } from "../document/template-catalogue";
 import type { ThemeKey } from "../render/themes";
@@ -37,7 +38,12 @@ import type { UnsavedAnswer } from "./unsaved-guard";
 import { Button } from "./ui/button";
 import { useDocument, type ReplaceOptions } from "./use-document";
 import { useDraft } from "./use-draft";
-import { askRecoveryEarly, usePageRecovery } from "./use-page-recovery";
+import {
+  askRecoveryEarly,
+  startedNormallyAlready,
+  takeEarlyAnswer,
+  usePageRecovery,
+} from "./use-page-recovery";
 import { readLeftPanelSize, storeLeftPanelSize } from "./workspace/panel-size";
 import { TemplateGallery } from "./workspace/template-gallery";
 import { WorkspaceSplit } from "./workspace/workspace-split";
@@ -51,12 +57,28 @@ const startLang: Lang = "zh";
 
 /**
  * Starts what the first document waits for — the host's word on how the page started, the
- * sample, its faces and icons — before the shell's first render, so they arrive while it
- * renders.
+ * sample, its faces and icons — before the shell's first render. Resolves when the word and
+ * the sample are in (or failed): a first render after that starts with the sample itself
+ * instead of laying out and painting the empty document on the way to it.
  */
-export function startShellRequests(): void {
-  askRecoveryEarly();
-  prefetchSample(startLang).then(preloadForDocument, () => undefined);
+export function startShellRequests(): Promise<void> {
+  const answer = askRecoveryEarly();
+  const sample = prefetchSample(startLang);
+  sample.then(preloadForDocument, () => undefined);
+  return Promise.allSettled([answer, sample]).then(() => undefined);
+}
+
+// What the page's one shell took at its first render (kept: a strict-mode second call of the
+// state initialiser must see the same).
+let startDocumentTaken: { document: ResumeData | undefined } | null = null;
+
+/** The start-up document when everything it depends on came back before the first render. */
+function settledStartDocument(): ResumeData | undefined {
+  if (startDocumentTaken) return startDocumentTaken.document;
+  const sample = startedNormallyAlready() ? takeSettledSample(startLang) : undefined;
+  if (sample) takeEarlyAnswer();
+  startDocumentTaken = { document: sample };
+  return sample;
 }
 
 function localStore(): Storage | undefined {
@@ -79,6 +101,8 @@ const openLayers = [
 
 export function AppShell() {
   const { toast } = useToast();
+  // Taken once, at the first render: the sample when it is in already.
+  const [startDocument] = useState(settledStartDocument);
   const [lang, setLang] = useState<Lang>(startLang);
   const ui = workspaceTexts[lang];
   const editing = editingTexts[lang];
@@ -95,7 +119,7 @@ export function AppShell() {
     markSaved,
     undo,
     redo,
-  } = useDocument(ui);
+  } = useDocument(ui, () => startDocument);
   const { document } = state;
   const [activeView, setActiveView] = useState<ActiveView>("editor");
   const [leftPanelSize, setLeftPanelSize] = useState(() => readLeftPanelSize(localStore()));
@@ -107,7 +131,7 @@ export function AppShell() {
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("idle");
   const [saveError, setSaveError] = useState<string | null>(null);
   const [isExporting, setIsExporting] = useState(false);
-  const [documentLoaded, setDocumentLoaded] = useState(false);
+  const [documentLoaded, setDocumentLoaded] = useState(startDocument !== undefined);
   const [promptCopied, setPromptCopied] = useState(false);
   const updates = useUpdateCheck(toast);
 
@@ -141,8 +165,8 @@ export function AppShell() {
   // history starts with the first load; later ones can be undone like any replacement.
   // A page loaded again after its process died takes the person's document back instead.
   // The sample is loaded for a language only when that language has no document yet.
-  const firstLoad = useRef(true);
-  const documentFor = useRef<Lang | null>(null);
+  const firstLoad = useRef(startDocument === undefined);
+  const documentFor = useRef<Lang | null>(startDocument ? startLang : null);
   const startup = usePageRecovery(
     { document, filePath: currentFilePath, unsaved, lang },
     documentLoaded,
@@ -164,6 +188,7 @@ export function AppShell() {
       });
       setDocumentLoaded(true);
     },
+    startDocument !== undefined,
   );
   const starting = startup.state === "checking";
   useEffect(() => {

@@ -24,10 +24,13 @@ export interface ReplaceOptions {
   unsaved?: boolean;
 }
 
-/** The live document, its JSON text, its file and history, and the operations on them. */
-export function useDocument(ui: WorkspaceTexts) {
+/**
+ * The live document, its JSON text, its file and history, and the operations on them. The
+ * history starts with `initial` (the empty document when there is none yet).
+ */
+export function useDocument(ui: WorkspaceTexts, initial?: () => ResumeData | undefined) {
   const [state, dispatch] = useReducer(documentReducer, undefined, () =>
-    initialDocumentState(createDefaultResume()),
+    initialDocumentState(initial?.() ?? createDefaultResume()),
   );
 
   const replaceDocument = useCallback(

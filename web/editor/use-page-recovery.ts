@@ -31,19 +31,44 @@ export function readRecoveryReport(report: unknown): StartupCheck {
   };
 }
 
-// The question asked before the shell first rendered, taken by the first check.
+// The question asked before the shell first rendered, taken by the first check, and its
+// answer once it has come back.
 let earlyAnswer: Promise<unknown> | null = null;
+let earlyReport: { report: unknown } | null = null;
 
 /**
  * Asks the host how this page started without waiting for the shell's first render (the
  * answer is on the road to the sample and the first painted document); the next start-up
  * check takes the answer instead of asking again. Only in the host.
  */
-export function askRecoveryEarly(): void {
-  if (!isHost() || earlyAnswer) return;
-  earlyAnswer = invokeCommand("take_recovery_report");
+export function askRecoveryEarly(): Promise<unknown> | null {
+  if (!isHost() || earlyAnswer) return earlyAnswer;
+  const answer = invokeCommand("take_recovery_report");
+  earlyAnswer = answer;
   // A failure is handled by the check that takes it.
-  earlyAnswer.catch(() => undefined);
+  answer.then(
+    (report) => {
+      if (earlyAnswer === answer) earlyReport = { report };
+    },
+    () => undefined,
+  );
+  return answer;
+}
+
+/**
+ * Whether the host's early answer has come back and tells of an ordinary start (outside the
+ * host every start is one). Then the shell may begin with its start-up document at once,
+ * and `usePageRecovery` is told so through `startedNormally`.
+ */
+export function startedNormallyAlready(): boolean {
+  if (!isHost()) return true;
+  return earlyReport !== null && readRecoveryReport(earlyReport.report).state === "normal";
+}
+
+/** Takes the early answer that `startedNormallyAlready` read, so no check takes it again. */
+export function takeEarlyAnswer(): void {
+  earlyAnswer = null;
+  earlyReport = null;
 }
 
 /**
@@ -54,20 +79,22 @@ export function usePageRecovery(
   live: PageState,
   keeping: boolean,
   onRecovered: (check: Extract<StartupCheck, { state: "recovered" }>) => void,
+  startedNormally = false,
 ): StartupCheck {
   const [startup, setStartup] = useState<StartupCheck>(() =>
-    isHost() ? { state: "checking" } : { state: "normal" },
+    isHost() && !startedNormally ? { state: "checking" } : { state: "normal" },
   );
+  const answered = useRef(startedNormally);
   const recovered = useRef(onRecovered);
   useEffect(() => {
     recovered.current = onRecovered;
   });
 
   useEffect(() => {
-    if (!isHost()) return;
+    if (!isHost() || answered.current) return;
     let active = true;
     const answer = earlyAnswer ?? invokeCommand("take_recovery_report");
-    earlyAnswer = null;
+    takeEarlyAnswer();
     answer
       .then((report) => {
         if (!active) return;
