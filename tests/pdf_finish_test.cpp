@@ -484,6 +484,18 @@ std::vector<std::string> placed_glyphs(const std::string& content) {
   return glyphs;
 }
 
+// The font size selected last before `marker` in a content stream.
+std::string size_before(const std::string& content, const std::string& marker) {
+  const std::string head = content.substr(0, content.find(marker));
+  const std::regex selection(R"(/F\w+ ([\d.]+) Tf)");
+  std::string size;
+  for (auto it = std::sregex_iterator(head.begin(), head.end(), selection);
+       it != std::sregex_iterator(); ++it) {
+    size = (*it)[1].str();
+  }
+  return size;
+}
+
 TEST_F(PdfFinish, RightToLeftWordsAreDrawnInReadingOrderWhereTheyWere) {
   // Each glyph in a text object of its own, as the engine draws a line of several fonts; at
   // size 10 a glyph advances 6, so glyphs 6 apart touch and a space is a glyph too.
@@ -518,6 +530,12 @@ TEST_F(PdfFinish, RightToLeftWordsAreDrawnInReadingOrderWhereTheyWere) {
       {"a colour between the words", at(0, "0003") + at(6, "0020") + "0 0 1 rg\n" + at(12, "0001"),
        "0003 0020 0001"},
       {"shown with TJ", "BT /F1 10 Tf 1 0 0 -1 0 100 Tm [<0003> <0020> <0001>] TJ ET\n", ""},
+      // The last object sets no font: it draws in the one the objects before it left.
+      {"a font size left to the next object",
+       at(0, "0003") + at(6, "0020") +
+           "BT /F1 10 Tf 1 0 0 -1 12 100 Tm <0001> Tj /F1 12 Tf ET\n"
+           "BT 1 0 0 -1 0 200 Tm <0010> Tj ET\n",
+       "0001 0020 0003 0010"},
   };
   for (const auto& test : cases) {
     write_all(printed_, right_to_left_pdf(test.content));
@@ -533,6 +551,9 @@ TEST_F(PdfFinish, RightToLeftWordsAreDrawnInReadingOrderWhereTheyWere) {
       drawn += (drawn.empty() ? "" : " ") + glyph.substr(0, 4);
     }
     EXPECT_EQ(drawn, test.drawn) << test.name << ": " << content;
+    if (test.content.find("0 200 Tm") != std::string::npos) {
+      EXPECT_EQ(size_before(content, "0 200 Tm"), "12") << test.name << ": " << content;
+    }
     // Every glyph is drawn once, where it was.
     std::ranges::sort(before);
     std::ranges::sort(after);

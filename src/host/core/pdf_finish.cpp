@@ -894,6 +894,8 @@ class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
     bool simple = true;     // only Tf, Tm, Td and Tj
     bool follows = false;   // drawn right after the object before it, in the same state
     std::vector<std::size_t> glyphs;
+    std::string font_after;  // the font selected when it ends, which later objects inherit
+    double size_after = 0;
   };
 
   static bool number(const QPDFTokenizer::Token& token, double& out) {
@@ -962,6 +964,8 @@ class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
         in_text = false;
         between = true;
         objects_.back().end = i;
+        objects_.back().font_after = font;
+        objects_.back().size_after = size;
       } else if (op == "Tf" && operands.size() == 2 &&
                  tokens_[operands[0]].getType() == QPDFTokenizer::tt_name) {
         font = tokens_[operands[0]].getValue();
@@ -1089,6 +1093,10 @@ class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
                  number_text(glyph.x) + " " + number_text(glyph.y) + " Tm <";
       for (const char byte : glyph.bytes) drawing += hex_of(static_cast<unsigned char>(byte), 2);
       drawing += "> Tj\n";
+    }
+    const TextObject& closing = objects_[touched_last];
+    if (closing.font_after != font || closing.size_after != size) {
+      drawing += closing.font_after + " " + number_text(closing.size_after) + " Tf\n";
     }
     drawing += "ET\n";
     replaced.emplace(objects_[touched_first].begin,
