@@ -10,13 +10,16 @@ import { resolveIcon } from "../render/icons";
 const preloadedFonts = ['400 16px "Noto Sans SC"', '700 16px "Noto Sans SC"'];
 
 export function preloadForDocument(document: ResumeData, fonts = globalThis.document?.fonts): void {
+  // The faces are asked for first: the host answers in order, and an icon table takes it
+  // far longer to unpack than the many small face files together.
+  if (fonts) {
+    // The faces are split by character ranges: the text picks the ranges to load.
+    const text = JSON.stringify(document, (key, value: unknown) =>
+      key === "avatarUrl" ? undefined : value,
+    );
+    for (const font of preloadedFonts) fonts.load(font, text).catch(() => undefined);
+  }
   for (const section of document.leftSections) {
     for (const item of section.items) resolveIcon(item.icon);
   }
-  if (!fonts) return;
-  // The faces are split by character ranges: the text picks the ranges to load.
-  const text = JSON.stringify(document, (key, value: unknown) =>
-    key === "avatarUrl" ? undefined : value,
-  );
-  for (const font of preloadedFonts) fonts.load(font, text).catch(() => undefined);
 }
