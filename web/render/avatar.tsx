@@ -16,7 +16,7 @@ import {
   isImageFile,
   type AvatarCache,
 } from "./avatar-cache";
-import { colourTone, printablePortrait, type PortraitTone } from "./portrait-print";
+import { colourTone, madePortrait, printablePortrait, type PortraitTone } from "./portrait-print";
 
 export type AvatarChangeHandler = (dataUrl: string) => void;
 
@@ -128,12 +128,18 @@ interface SlotSize {
 }
 
 /**
+ * The size each kind of slot (by its class) had when last seen: a template shown again
+ * starts with its portrait's printable form instead of swapping it in a frame later.
+ */
+const knownSlotSizes = new Map<string, SlotSize>();
+
+/**
  * The image the slot shows: the printable form of `url` once it is made (marked toned), the
  * original until then (marked pending, so an export waits for it) or if it cannot be made.
  */
-function usePrintablePortrait(url: string, tone: PortraitTone) {
+function usePrintablePortrait(url: string, tone: PortraitTone, kind: string) {
   const slotRef = useRef<HTMLDivElement | null>(null);
-  const [slot, setSlot] = useState<SlotSize | null>(null);
+  const [slot, setSlot] = useState<SlotSize | null>(() => knownSlotSizes.get(kind) ?? null);
   const [made, setMade] = useState<{ key: string; src: string | null } | null>(null);
 
   useLayoutEffect(() => {
@@ -143,6 +149,7 @@ function usePrintablePortrait(url: string, tone: PortraitTone) {
     const observer = new ResizeObserver(([entry]) => {
       if (!entry) return;
       const { width, height } = entry.contentRect;
+      if (width > 0 && height > 0) knownSlotSizes.set(kind, { width, height });
       setSlot((known) =>
         known && Math.abs(known.width - width) < 8 && Math.abs(known.height - height) < 8
           ? known
@@ -151,11 +158,13 @@ function usePrintablePortrait(url: string, tone: PortraitTone) {
     });
     observer.observe(element);
     return () => observer.disconnect();
-  }, [url]);
+  }, [url, kind]);
 
   const key = slot ? `${tone.grey}|${tone.contrast}|${slot.width}|${slot.height}|${url}` : "";
+  const usable = url !== "" && slot !== null && slot.width > 0 && slot.height > 0;
+  const known = usable ? madePortrait(url, tone, slot) : undefined;
   useEffect(() => {
-    if (url === "" || !slot || slot.width <= 0 || slot.height <= 0) return;
+    if (!usable || known !== undefined) return;
     let live = true;
     printablePortrait(url, tone, slot).then(
       (src) => live && setMade({ key, src }),
@@ -164,14 +173,14 @@ function usePrintablePortrait(url: string, tone: PortraitTone) {
     return () => {
       live = false;
     };
-  }, [key, url, tone, slot]);
+  }, [key, url, tone, slot, usable, known]);
 
-  const ready = made !== null && made.key === key;
+  const result = known ?? (made !== null && made.key === key ? made.src : undefined);
   return {
     slotRef,
-    src: ready && made.src !== null ? made.src : url,
-    toned: ready && made.src !== null,
-    pending: !ready && url !== "",
+    src: typeof result === "string" ? result : url,
+    toned: typeof result === "string",
+    pending: result === undefined && url !== "",
   };
 }
 
@@ -188,7 +197,7 @@ export function AvatarSlot({
   buttonClassName,
   tone = colourTone,
 }: AvatarSlotProps) {
-  const { slotRef, src, toned, pending } = usePrintablePortrait(url, tone);
+  const { slotRef, src, toned, pending } = usePrintablePortrait(url, tone, className);
   const content =
     url !== "" ? (
       <img

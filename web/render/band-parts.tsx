@@ -1,4 +1,4 @@
-import { Fragment, type CSSProperties, type ReactNode } from "react";
+import { Fragment, type ReactNode } from "react";
 import type { MainEntry } from "../document";
 import { AvatarFileInput, avatarUploadTooltip, useAvatarPicker } from "./avatar";
 import { MakerCredit } from "./maker-credit";
@@ -72,13 +72,11 @@ export function BandPages({
   props: { data, lang, onAvatarChange, onPageCount },
   geometry,
   padXPx,
-  sheetStyle,
   content,
 }: {
   props: TemplateProps;
   geometry: PageGeometry;
   padXPx: number;
-  sheetStyle: CSSProperties;
   content: (context: BandPageContext) => ReactNode;
 }) {
   const { avatarFileInputRef, displayAvatarUrl, handleAvatarFile, openAvatarPicker } =
@@ -89,7 +87,7 @@ export function BandPages({
       fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
     >
       {layout.pageIndexes.map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+        <PageSheet key={pageIndex} pageIndex={pageIndex}>
           <PageWindow
             pageIndex={pageIndex}
             columnWidthPx={layout.columnWidthPx}

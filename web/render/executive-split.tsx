@@ -1,4 +1,3 @@
-import type { CSSProperties } from "react";
 import type { SideItem } from "../document";
 import { labelColonValueParts } from "./band-texts";
 import { IsoParts } from "./bidi";
@@ -26,8 +25,6 @@ const layout: SplitColumnsLayout = {
   prefix: "resume-es",
   nameSizePx: 24,
   bandWidthPx: executiveSplitBandWidthPx,
-  sheetStyle: (theme) =>
-    ({ "--resume-es-primary": theme.primary, "--resume-es-accent": theme.bg }) as CSSProperties,
   renderItem: (item, key) => <SideItemRow item={item} key={key} />,
   headingClassName: "resume-es-section-title",
   avatarTooltip: false,

@@ -8,27 +8,28 @@ import { fitNameInStack } from "./name-measure";
  */
 export function useNameFit(text: string, baseSizePx: number, maxLines: number) {
   const ref = useRef<HTMLHeadingElement | null>(null);
+  // Whether the heading has been fitted while laid out: its watchers then skip the reports
+  // that only repeat that fit.
+  const fittedRef = useRef(false);
+  // The watchers' fit in the next frame: every late fit goes through it, so a font load
+  // that is both awaited and announced fits once.
+  const fitLaterRef = useRef<(() => void) | null>(null);
   // Every change of the text: fitted before paint. The text may have started a font load
   // (a letter of another script); its face is laid out in the frame after it arrives.
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
     let live = true;
-    const fit = () => {
-      if (live) fitNameInStack(element, baseSizePx, maxLines);
-    };
-    fit();
-    let frame = 0;
+    fittedRef.current = fitNameInStack(element, baseSizePx, maxLines) !== undefined;
     const fonts = typeof document === "undefined" ? undefined : document.fonts;
-    if (fonts?.status === "loading" && typeof requestAnimationFrame !== "undefined") {
+    if (fonts?.status === "loading") {
       fonts.ready.then(
-        () => (frame = requestAnimationFrame(fit)),
+        () => live && fitLaterRef.current?.(),
         () => undefined,
       );
     }
     return () => {
       live = false;
-      if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
     };
   }, [text, baseSizePx, maxLines]);
   // Font loads and size changes of the heading, watched for the heading's whole life rather
@@ -49,15 +50,28 @@ export function useNameFit(text: string, baseSizePx: number, maxLines: number) {
       cancelAnimationFrame(frame);
       frame = requestAnimationFrame(fit);
     };
+    fitLaterRef.current = fitNextFrame;
     const fonts = typeof document === "undefined" ? undefined : document.fonts;
-    fonts?.ready.then(fitNextFrame, () => undefined);
+    // A heading fitted while laid out waits for a font load only through the effect above
+    // (each fit lays the page out twice).
+    const fitted = fittedRef.current;
+    if (!fitted) fonts?.ready.then(fitNextFrame, () => undefined);
     fonts?.addEventListener("loadingdone", fitNextFrame);
     // The heading changes size when its column does or when its text is set in another
-    // face. Fitting again gives the same size when nothing changed, so this settles.
-    const observer = typeof ResizeObserver === "undefined" ? undefined : new ResizeObserver(fit);
+    // face. Fitting again gives the same size when nothing changed, so this settles. The
+    // first report only tells the size the fit above has already worked with.
+    let firstReport = fitted;
+    const observer =
+      typeof ResizeObserver === "undefined"
+        ? undefined
+        : new ResizeObserver(() => {
+            if (firstReport) firstReport = false;
+            else fit();
+          });
     observer?.observe(element);
     return () => {
       live = false;
+      fitLaterRef.current = null;
       observer?.disconnect();
       if (typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(frame);
       fonts?.removeEventListener("loadingdone", fitNextFrame);

@@ -1,4 +1,4 @@
-import { Fragment, memo, type CSSProperties, type ReactNode } from "react";
+import { Fragment, memo, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
 import { greyTone } from "./portrait-print";
@@ -28,7 +28,6 @@ import {
   type SectionKind,
 } from "./template-helpers";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor } from "./themes";
 import "./header-band.css";
 
 export const headerBandGeometry: PageGeometry = {
@@ -388,17 +387,11 @@ function Body({ data, lang }: { data: ResumeData; lang: Lang }) {
 
 export function HeaderBandTemplate(props: TemplateProps) {
   const { data, lang } = props;
-  const theme = themeSpecFor(data.theme);
-  const sheetStyle = {
-    "--resume-hb-primary": theme.primary,
-    "--resume-hb-panel": theme.bgLight,
-  } as CSSProperties;
   return (
     <BandPages
       props={props}
       geometry={headerBandGeometry}
       padXPx={headerBandPadXPx}
-      sheetStyle={sheetStyle}
       content={({ avatarUrl, onOpenAvatar, tooltip }) => (
         <>
           <Header

@@ -1,4 +1,4 @@
-import { memo, type CSSProperties, type ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { Iso } from "./bidi";
 import { FittedName } from "./fitted-name";
@@ -15,7 +15,6 @@ import { MakerCredit } from "./maker-credit";
 import { PageSheet, PageStack, PageWindow, useSingleFlowLayout } from "./pagination";
 import { extractContacts } from "./template-helpers";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor } from "./themes";
 import "./minimal-ledger.css";
 
 function LedgerHeader({
@@ -179,8 +178,6 @@ export function MinimalLedgerTemplate({ data, lang, onPageCount }: TemplateProps
     [data, lang],
     onPageCount,
   );
-  const theme = themeSpecFor(data.theme);
-  const sheetStyle = { "--resume-ml-accent": theme.bg } as CSSProperties;
   const content = (
     <>
       <LedgerHeader
@@ -202,7 +199,7 @@ export function MinimalLedgerTemplate({ data, lang, onPageCount }: TemplateProps
   return (
     <PageStack>
       {layout.pageIndexes.map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+        <PageSheet key={pageIndex} pageIndex={pageIndex}>
           <PageWindow
             pageIndex={pageIndex}
             columnWidthPx={layout.columnWidthPx}

@@ -1,9 +1,12 @@
 import {
+  createContext,
   Fragment,
   useCallback,
+  useContext,
   useEffect,
   useLayoutEffect,
   useRef,
+  useInsertionEffect,
   useState,
   type CSSProperties,
   type ReactNode,
@@ -20,6 +23,8 @@ import {
   type PageGeometry,
 } from "./page-geometry";
 import { SheetContent, useFlowContent, useFlowFiller } from "./page-windowing";
+import { installThemeRules, themeAttribute } from "./theme-rules";
+import { defaultThemeKey, type ThemeKey } from "./themes";
 import "./pages.css";
 
 export interface PageWindowProps {
@@ -128,17 +133,50 @@ export interface TrackedFlow {
   columnWidthPx: number;
 }
 
+/** The page count the last template instance of a renderer settled on. */
+export interface PageCountMemory {
+  last(): number;
+  remember(count: number): void;
+}
+
+const PageCountMemoryContext = createContext<PageCountMemory | null>(null);
+
+/**
+ * Keeps the page count of the templates rendered below it, so that another template starts
+ * at the count of the one it replaces instead of 1: the same document mostly needs about as
+ * many pages, and each sheet added or removed before the first paint is another layout of
+ * every flow.
+ */
+export function PageCountMemoryScope({ children }: { children?: ReactNode }) {
+  const [memory] = useState((): PageCountMemory => {
+    let count = 1;
+    return {
+      last: () => count,
+      remember: (next) => {
+        count = next;
+      },
+    };
+  });
+  return (
+    <PageCountMemoryContext.Provider value={memory}>{children}</PageCountMemoryContext.Provider>
+  );
+}
+
 /**
  * The page count of a template instance: measured right after every layout in which the
  * inputs or the column widths changed (before paint), again when the web fonts have
- * loaded; stale measurements are dropped. Starts at 1.
+ * loaded; stale measurements are dropped. Starts at 1, or at the count of the template
+ * this one replaces (see PageCountMemoryScope); the measurement before the first paint
+ * corrects it either way.
  */
 export function usePageCount(
   flows: readonly TrackedFlow[],
   inputs: readonly unknown[],
   onPageCount?: (count: number) => void,
 ): number {
-  const [count, setCount] = useState(1);
+  const memory = useContext(PageCountMemoryContext);
+  const [count, setCount] = useState(() => memory?.last() ?? 1);
+  useLayoutEffect(() => memory?.remember(count), [memory, count]);
   // While page 1's flows fill in steps they hold only part of the document: the count is
   // taken once they are full.
   const filler = useFlowFiller();
@@ -206,7 +244,7 @@ export function useSingleFlowLayout(
 
 export interface PageSheetProps {
   className?: string;
-  /** Template-wide values: background, text colour, theme colours as custom properties. */
+  /** Template-wide values (the theme's colours come from the stack, see theme-rules.ts). */
   style?: CSSProperties;
   pageIndex: number;
   children?: ReactNode;
@@ -237,9 +275,19 @@ export interface PageStackProps {
   children?: ReactNode;
 }
 
+const PageThemeContext = createContext<ThemeKey>(defaultThemeKey);
+
+/** The theme of the page stacks below it. */
+export const PageThemeProvider = PageThemeContext.Provider;
+
 export function PageStack({ className, fileInput, children }: PageStackProps) {
+  const theme = useContext(PageThemeContext);
+  useInsertionEffect(() => installThemeRules(), []);
   return (
-    <div className={className ? `resume-page-stack ${className}` : "resume-page-stack"}>
+    <div
+      className={className ? `resume-page-stack ${className}` : "resume-page-stack"}
+      {...{ [themeAttribute]: theme }}
+    >
       {fileInput}
       {children}
     </div>

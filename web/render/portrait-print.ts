@@ -61,7 +61,13 @@ export function tonePixels(data: Uint8ClampedArray, tone: PortraitTone): boolean
 }
 
 const cacheLimit = 24;
-const cache = new Map<string, Promise<string>>();
+const cache = new Map<string, { made: Promise<string>; src?: string }>();
+
+function cacheKey(url: string, tone: PortraitTone, slot: { width: number; height: number }) {
+  return `${tone.grey}|${tone.contrast}|${Math.ceil(slot.width / sizeStep)}|${Math.ceil(
+    slot.height / sizeStep,
+  )}|${url}`;
+}
 
 /**
  * The printable form of the image at `url` for a slot of `slot` CSS pixels: a JPEG data URL,
@@ -73,16 +79,26 @@ export function printablePortrait(
   tone: PortraitTone,
   slot: { width: number; height: number },
 ): Promise<string> {
-  const key = `${tone.grey}|${tone.contrast}|${Math.ceil(slot.width / sizeStep)}|${Math.ceil(
-    slot.height / sizeStep,
-  )}|${url}`;
+  const key = cacheKey(url, tone, slot);
   const known = cache.get(key);
-  if (known) return known;
-  const made = render(url, tone, slot);
-  cache.set(key, made);
-  made.catch(() => cache.delete(key));
+  if (known) return known.made;
+  const entry: { made: Promise<string>; src?: string } = { made: render(url, tone, slot) };
+  cache.set(key, entry);
+  entry.made.then(
+    (src) => (entry.src = src),
+    () => cache.delete(key),
+  );
   if (cache.size > cacheLimit) cache.delete(cache.keys().next().value!);
-  return made;
+  return entry.made;
+}
+
+/** The printable form when it has been made already (a slot shown before), else undefined. */
+export function madePortrait(
+  url: string,
+  tone: PortraitTone,
+  slot: { width: number; height: number },
+): string | undefined {
+  return cache.get(cacheKey(url, tone, slot))?.src;
 }
 
 async function render(

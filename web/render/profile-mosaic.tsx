@@ -1,4 +1,4 @@
-import { memo, useRef, type CSSProperties, type ReactNode } from "react";
+import { memo, useRef, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { greyTone } from "./portrait-print";
@@ -23,7 +23,6 @@ import { useMeasuredHeight } from "./measured-height";
 import { columnHeightPx, firstPageSpacerPx, pageIndexList } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor } from "./themes";
 import "./profile-mosaic.css";
 
 const avatarPlaceholder: Readonly<Record<Lang, string>> = { zh: "照片", en: "Photo" };
@@ -164,11 +163,6 @@ export function ProfileMosaicTemplate({ data, lang, onAvatarChange, onPageCount 
   const height = columnHeightPx(geometry);
   const spacer = firstPageSpacerPx(geometry);
   const top = geometry.padTopPx;
-  const theme = themeSpecFor(data.theme);
-  const sheetStyle = {
-    "--resume-pm-accent": theme.bg,
-    "--resume-pm-band": theme.bgLight,
-  } as CSSProperties;
   const { contactList, others } = mosaicSideSplit(data.leftSections);
 
   const header = (
@@ -215,7 +209,7 @@ export function ProfileMosaicTemplate({ data, lang, onAvatarChange, onPageCount 
       fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
     >
       {pageIndexList(totalPages).map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+        <PageSheet key={pageIndex} pageIndex={pageIndex}>
           <div
             className="resume-pm-band"
             style={{ width: mosaicBandWidthPx, top: pageIndex === 0 ? headerHeight : 0 }}

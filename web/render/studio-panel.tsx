@@ -1,4 +1,4 @@
-import { memo, useRef, type CSSProperties, type ReactNode, type RefObject } from "react";
+import { memo, useRef, type ReactNode, type RefObject } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, useAvatarPicker } from "./avatar";
 import { LeadSection } from "./band-parts";
@@ -18,7 +18,6 @@ import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
 import { entryDateParts, extractContacts } from "./template-helpers";
 import { Iso, IsoParts } from "./bidi";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor } from "./themes";
 import "./studio-panel.css";
 
 export const studioPanelGeometry: PageGeometry = {
@@ -237,20 +236,15 @@ export function StudioPanelTemplate({ data, lang, onAvatarChange, onPageCount }:
     [data, geometry.firstPageReservedTopPx],
     onPageCount,
   );
-  const theme = themeSpecFor(data.theme);
   const height = columnHeightPx(geometry);
   const top = geometry.padTopPx;
   const spacer = firstPageSpacerPx(geometry);
-  const sheetStyle = {
-    "--resume-sp-accent": theme.bg,
-    "--resume-sp-tint": theme.bgLight,
-  } as CSSProperties;
   return (
     <PageStack
       fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
     >
       {pageIndexList(totalPages).map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+        <PageSheet key={pageIndex} pageIndex={pageIndex}>
           <div
             className="resume-sp-band"
             style={{ top: pageIndex === 0 ? geometry.firstPageReservedTopPx : 0 }}

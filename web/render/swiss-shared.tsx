@@ -1,4 +1,4 @@
-import { Fragment, type CSSProperties, type ReactNode } from "react";
+import { Fragment, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, ResumeData, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
 import { swissGreyTone } from "./portrait-print";
@@ -9,7 +9,6 @@ import { PageSheet, PageStack, PageWindow, useSingleFlowLayout } from "./paginat
 import { swissContactRows, swissItemTag, swissTexts } from "./swiss-tags";
 import type { ContactDetails } from "./template-helpers";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor } from "./themes";
 import "./swiss-shared.css";
 
 // The pieces the three Swiss templates share: text tags in place of icons, tagged rows,
@@ -322,24 +321,12 @@ export function SwissPages({
     [data, lang, displayAvatarUrl],
     onPageCount,
   );
-  const theme = themeSpecFor(data.theme);
-  const sheetStyle = {
-    "--resume-sw-primary": theme.primary,
-    "--resume-sw-accent": theme.bg,
-    "--resume-sw-border": theme.border,
-    "--resume-sw-tint": theme.bgLight,
-  } as CSSProperties;
   return (
     <PageStack
       fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
     >
       {layout.pageIndexes.map((pageIndex) => (
-        <PageSheet
-          key={pageIndex}
-          pageIndex={pageIndex}
-          className={`resume-sw-page ${className}`}
-          style={sheetStyle}
-        >
+        <PageSheet key={pageIndex} pageIndex={pageIndex} className={`resume-sw-page ${className}`}>
           <PageWindow
             pageIndex={pageIndex}
             columnWidthPx={layout.columnWidthPx}

@@ -1,7 +1,9 @@
-import type { ComponentType } from "react";
+import { memo, useState, type ComponentType } from "react";
 import type { TemplateId } from "../document/template-catalogue";
 import { normalizeTemplateId } from "../document/template-catalogue";
 import type { TemplateProps } from "./template-props";
+import { PageCountMemoryScope, PageThemeProvider } from "./pagination";
+import { differsOnlyInTheme, pageThemeKey } from "./theme-rules";
 import { ExecutiveSplitTemplate } from "./executive-split";
 import { HeaderBandTemplate } from "./header-band";
 import { MinimalLedgerTemplate } from "./minimal-ledger";
@@ -32,18 +34,37 @@ export const templateComponents: Readonly<Record<TemplateId, ComponentType<Templ
   swissModular: SwissModularTemplate,
 };
 
+// Memoised: a theme change reaches the pages through their stack alone.
+const shownTemplates = {} as Record<TemplateId, ComponentType<TemplateProps>>;
+for (const id of Object.keys(templateComponents) as TemplateId[]) {
+  shownTemplates[id] = memo(templateComponents[id]);
+}
+
 /** The document with its template: the template's page stack. */
 export function TemplatePages({ data, lang, onAvatarChange, onPageCount }: TemplateProps) {
-  const id = normalizeTemplateId(data.template);
-  const Template = templateComponents[id];
-  // Keyed by id: another template is a new instance with a fresh page count and avatar cache.
+  // The template keeps the document it has while only the theme changes: the theme is the
+  // stack's attribute (theme-rules.ts), so the pages are neither rendered nor measured again.
+  const [laidOut, setLaidOut] = useState(data);
+  let shown = laidOut;
+  if (laidOut !== data && !differsOnlyInTheme(laidOut, data)) {
+    shown = data;
+    setLaidOut(data);
+  }
+  const id = normalizeTemplateId(shown.template);
+  const Template = shownTemplates[id];
+  // Keyed by id: another template is a new instance with a fresh avatar cache; its page
+  // count starts from the one it replaces.
   return (
-    <Template
-      key={id}
-      data={data}
-      lang={lang}
-      onAvatarChange={onAvatarChange}
-      onPageCount={onPageCount}
-    />
+    <PageThemeProvider value={pageThemeKey(data.theme)}>
+      <PageCountMemoryScope>
+        <Template
+          key={id}
+          data={shown}
+          lang={lang}
+          onAvatarChange={onAvatarChange}
+          onPageCount={onPageCount}
+        />
+      </PageCountMemoryScope>
+    </PageThemeProvider>
   );
 }

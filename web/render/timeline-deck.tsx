@@ -1,4 +1,4 @@
-import { memo, type CSSProperties } from "react";
+import { memo } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, ResumeData } from "../document";
 import { AvatarSlot } from "./avatar";
 import { BandPages, DescriptionLines } from "./band-parts";
@@ -17,7 +17,6 @@ import type { PageGeometry } from "./page-geometry";
 import { entryDateParts, extractContacts } from "./template-helpers";
 import { Iso, IsoParts } from "./bidi";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor } from "./themes";
 import "./timeline-deck.css";
 
 export const timelineDeckGeometry: PageGeometry = {
@@ -156,18 +155,11 @@ const MainSectionBlock = memo(function MainSectionBlock({ section }: { section: 
 
 export function TimelineDeckTemplate(props: TemplateProps) {
   const { data, lang } = props;
-  const theme = themeSpecFor(data.theme);
-  const sheetStyle = {
-    "--resume-td-primary": theme.primary,
-    "--resume-td-accent": theme.bg,
-    "--resume-td-tint": theme.bgLight,
-  } as CSSProperties;
   return (
     <BandPages
       props={props}
       geometry={timelineDeckGeometry}
       padXPx={timelineDeckPadXPx}
-      sheetStyle={sheetStyle}
       content={({ avatarUrl, onOpenAvatar }) => (
         <>
           <Band data={data} lang={lang} avatarUrl={avatarUrl} onOpenAvatar={onOpenAvatar} />

@@ -1,4 +1,4 @@
-import { memo, useRef, type CSSProperties, type ReactNode } from "react";
+import { memo, useRef, type ReactNode } from "react";
 import type { Lang, LeftSection, MainEntry, MainSection, SideItem } from "../document";
 import { AvatarFileInput, AvatarSlot, avatarUploadTooltip, useAvatarPicker } from "./avatar";
 import { FittedName } from "./fitted-name";
@@ -8,7 +8,6 @@ import type { PageGeometry } from "./page-geometry";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "./pagination";
 import { Iso } from "./bidi";
 import type { TemplateProps } from "./template-props";
-import { themeSpecFor, type ThemeSpec } from "./themes";
 import "./two-column-parts.css";
 
 // The page layout shared by Two Column and Executive Split: a side band with the identity and
@@ -230,8 +229,6 @@ const MainContent = memo(function MainContent({
 export interface SplitColumnsLayout {
   prefix: Prefix;
   bandWidthPx: number;
-  /** The sheet's CSS variables for a theme. */
-  sheetStyle: (theme: ThemeSpec) => CSSProperties;
   renderItem: (item: SideItem, key: number) => ReactNode;
   headingClassName: string;
   /** Whether the portrait button says what it does. */
@@ -261,7 +258,6 @@ export function SplitColumnsTemplate({
     [data, lang, displayAvatarUrl],
     onPageCount,
   );
-  const sheetStyle = layout.sheetStyle(themeSpecFor(data.theme));
   const height = columnHeightPx(splitColumnsGeometry);
   const top = splitColumnsGeometry.padTopPx;
 
@@ -302,7 +298,7 @@ export function SplitColumnsTemplate({
       fileInput={<AvatarFileInput inputRef={avatarFileInputRef} onChange={handleAvatarFile} />}
     >
       {pageIndexList(totalPages).map((pageIndex) => (
-        <PageSheet key={pageIndex} pageIndex={pageIndex} style={sheetStyle}>
+        <PageSheet key={pageIndex} pageIndex={pageIndex}>
           <div className={`${p}-band`} />
           <PageWindow
             pageIndex={pageIndex}

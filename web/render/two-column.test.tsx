@@ -179,9 +179,30 @@ describe("Two Column side column", () => {
       <TemplatePages data={doc({ theme: "neutral", template: "TwoColumn" as never })} lang="en" />,
     );
     const sheet = container.querySelector<HTMLElement>(".resume-page")!;
-    expect(sheet.style.getPropertyValue("--resume-tc-band")).toBe("rgba(31, 41, 55, 0.1)");
-    expect(sheet.style.getPropertyValue("--resume-tc-primary")).toBe("#1f2937");
-    expect(sheet.querySelector(".resume-tc-band")).not.toBeNull();
+    const band = sheet.querySelector<HTMLElement>(".resume-tc-band")!;
+    const name = sheet.querySelector<HTMLElement>(".resume-tc-name")!;
+    expect(getComputedStyle(band).backgroundColor).toBe("rgba(31, 41, 55, 0.1)");
+    expect(getComputedStyle(name).color).toBe("rgb(31, 41, 55)");
+  });
+
+  it("follows a theme change by the stack's attribute alone, leaving the pages as they are", () => {
+    const data = doc({
+      theme: "neutral",
+      mainSections: [{ title: "Work", entries: [entry({ title: "Acme", startDate: "2020" })] }],
+    });
+    const { container, rerender } = render(<TemplatePages data={data} lang="en" />);
+    const observer = new MutationObserver(() => undefined);
+    observer.observe(container, { subtree: true, childList: true, attributes: true });
+    rerender(<TemplatePages data={{ ...data, theme: "amber" }} lang="en" />);
+    const changes = observer.takeRecords();
+    observer.disconnect();
+    expect(changes.map((change) => change.attributeName)).toEqual(["data-resume-theme"]);
+    const title = container.querySelector<HTMLElement>(".resume-tc-section-title")!;
+    expect(getComputedStyle(title).color).toBe("rgb(217, 119, 6)");
+    // Any other change renders the pages again, in the new theme.
+    rerender(<TemplatePages data={{ ...data, theme: "amber", name: "Ada" }} lang="en" />);
+    expect(container.querySelector(".resume-tc-name")!.textContent).toBe("Ada");
+    expect(getComputedStyle(title).color).toBe("rgb(217, 119, 6)");
   });
 });
 

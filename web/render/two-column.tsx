@@ -1,4 +1,3 @@
-import type { CSSProperties } from "react";
 import type { SideItem } from "../document";
 import { IsoParts } from "./bidi";
 import { renderIcon } from "./icon";
@@ -38,8 +37,6 @@ const layout: SplitColumnsLayout = {
   prefix: "resume-tc",
   nameSizePx: 20,
   bandWidthPx: twoColumnBandWidthPx,
-  sheetStyle: (theme) =>
-    ({ "--resume-tc-primary": theme.primary, "--resume-tc-band": theme.bgLight }) as CSSProperties,
   renderItem: (item, key) => <SideItemRow item={item} key={key} />,
   headingClassName: "resume-section-heading resume-tc-section-title",
   avatarTooltip: true,
