@@ -4,6 +4,11 @@
 // where the page itself wrapped inside a word or between ideographs), letter case only where
 // the page upper-cases, and nothing else. A text broken across two pages or columns may be
 // found in two pieces, in order.
+//
+// Right-to-left text: poppler turns each right-to-left stretch of a line into reading order
+// and marks it with U+202B … U+202C, characters of its own making (the file holds none:
+// `mappedBidiControls` checks). Those marks are taken out where they enclose Arabic or
+// Hebrew letters; any other bidi control stays in the text and counts as stray.
 
 import { execFileSync } from "node:child_process";
 import type { ResumeData } from "../web/document/resume-model";
@@ -16,9 +21,32 @@ export const pdfTextModes: readonly PdfTextMode[] = ["reading", "raw"];
 export function pdfText(file: string, mode: PdfTextMode = "reading", page?: number): string {
   const range = page === undefined ? [] : ["-f", String(page), "-l", String(page)];
   const raw = mode === "raw" ? ["-raw"] : [];
-  return execFileSync("pdftotext", [...raw, "-enc", "UTF-8", ...range, file, "-"], {
+  const text = execFileSync("pdftotext", [...raw, "-enc", "UTF-8", ...range, file, "-"], {
     encoding: "utf8",
   });
+  return withoutEmbeddingMarks(text);
+}
+
+const rightToLeftLetter = /[\p{Script=Arabic}\p{Script=Hebrew}]/u;
+
+/** The text without the marks poppler puts around each right-to-left stretch. */
+export function withoutEmbeddingMarks(text: string): string {
+  return text.replace(/\u202b([^\u202a-\u202e]*)\u202c/gu, (marked, inner: string) =>
+    rightToLeftLetter.test(inner) ? inner : marked,
+  );
+}
+
+/**
+ * The bidi controls (U+202A to U+202E, U+2066 to U+2069) that the file's ToUnicode maps give
+ * any glyph: none, or pdftotext's embedding marks could be the file's own.
+ */
+export function mappedBidiControls(file: string): string[] {
+  const plain = execFileSync("qpdf", ["--qdf", "--object-streams=disable", file, "-"], {
+    encoding: "latin1",
+    maxBuffer: 256 * 1024 * 1024,
+  });
+  const maps = plain.match(/begincmap[\s\S]*?endcmap/g) ?? [];
+  return maps.flatMap((map) => map.match(/<\s*(?:202[a-e]|206[6-9])\s*>/gi) ?? []);
 }
 
 /** Runs of white space become one space, or one line break if the run held a line break. */
@@ -82,12 +110,12 @@ export function missingFromPdf(file: string, shown: readonly string[]): MissingT
 }
 
 /**
- * Code points a text layer must not invent: CJK radicals and strokes that stand in for
- * ideographs, compatibility ideographs, presentation forms (ligatures and the like) and the
- * replacement character. Those the document itself holds are allowed.
+ * Code points a text layer must not invent: bidi controls, CJK radicals and strokes that
+ * stand in for ideographs, compatibility ideographs, presentation forms (ligatures and the
+ * like) and the replacement character. Those the document itself holds are allowed.
  */
 const strayPattern =
-  /[\u2e80-\u2fdf\u31c0-\u31ef\uf900-\ufaff\ufb00-\ufb4f\ufb50-\ufdff\ufe10-\ufe1f\ufe30-\ufe4f\ufe70-\ufeff\ufffd\u{2f800}-\u{2fa1f}]/gu;
+  /[\u202a-\u202e\u2066-\u2069\u2e80-\u2fdf\u31c0-\u31ef\uf900-\ufaff\ufb00-\ufb4f\ufb50-\ufdff\ufe10-\ufe1f\ufe30-\ufe4f\ufe70-\ufeff\ufffd\u{2f800}-\u{2fa1f}]/gu;
 
 export function strayCodePoints(pdf: string, documentText = ""): string[] {
   const allowed = new Set(documentText.match(strayPattern) ?? []);

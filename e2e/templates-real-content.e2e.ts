@@ -6,7 +6,7 @@ import type { Lang, ResumeData } from "../web/document";
 import type { RunningApp } from "./harness";
 import {
   documentTexts,
-  type MissingText,
+  mappedBidiControls,
   missingFromPdf,
   shownTexts,
   strayCodePoints,
@@ -511,15 +511,6 @@ describe("mixed directions and tags", () => {
   });
 });
 
-/**
- * What the text layer does not give back yet: right-to-left text (poppler's reading order
- * wraps it in embedding marks, and raw order is the visual order).
- */
-const rightToLeft = /[\p{Script=Arabic}\p{Script=Hebrew}]/u;
-function notReadBackYet(missing: MissingText): boolean {
-  return rightToLeft.test(missing.text);
-}
-
 describe("the exported PDF", () => {
   /** The page's notifications, to tell when an export has ended. */
   const notices = () =>
@@ -564,7 +555,9 @@ describe("the exported PDF", () => {
       expect(text.replaceAll("\n", "")).toContain(longEmail);
       // And every text the pages show reads back word for word, in both of pdftotext's modes.
       const shown = await shownTexts(app.browser, documentTexts(data));
-      expect(missingFromPdf(pdf, shown).filter((missing) => !notReadBackYet(missing))).toEqual([]);
+      expect(missingFromPdf(pdf, shown)).toEqual([]);
+      // The marks around right-to-left text that pdftotext gives are its own, not the file's.
+      expect(mappedBidiControls(pdf)).toEqual([]);
       for (const mode of pdfTextModes) {
         expect(strayCodePoints(pdfText(pdf, mode), JSON.stringify(data))).toEqual([]);
       }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <qpdf/QPDFWriter.hh>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace vitaloom {
 namespace {
@@ -436,6 +438,126 @@ TEST_F(PdfFinish, Type3FontsNameAnEmptyGlyphThatGivesTheirSizeAway) {
     EXPECT_NEAR(widths.getArrayItem(2).getNumericValue(), 2550, 1e-6) << test.name;
     const std::string glyph = stream_text(font.getKey("/CharProcs").getKey("/m"));
     EXPECT_TRUE(glyph.ends_with(" 0 d0\n")) << test.name << ": " << glyph;  // draws nothing
+  }
+}
+
+// A page in one two-byte font, 600 thousandths a glyph, whose codes read: 1 ش, 2 ر, 3 ع,
+// 4 ب, 5 a fatha (a mark, no advance), 10 A, 11 B, 20 a space, 30 the digit 2.
+std::string right_to_left_pdf(const std::string& content) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFObjectHandle cid = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /CIDFontType2 /CIDToGIDMap /Identity /DW 600 /W [5 [0]] >>"));
+  QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type0 /BaseFont /AAAAAA+Sans /Encoding /Identity-H >>"));
+  font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cid}));
+  font.replaceKey(
+      "/ToUnicode",
+      QPDFObjectHandle::newStream(
+          &pdf,
+          "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+          "9 beginbfchar\n<0001> <0634>\n<0002> <0631>\n<0003> <0639>\n<0004> <0628>\n"
+          "<0005> <064E>\n<0010> <0041>\n<0011> <0042>\n<0020> <0020>\n<0030> <0032>\n"
+          "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n"));
+  QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
+  page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  const auto buffer = writer.getBufferSharedPointer();
+  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+// The glyphs a content stream draws at absolute places, in drawing order: "code@x,y".
+std::vector<std::string> placed_glyphs(const std::string& content) {
+  std::vector<std::string> glyphs;
+  const std::regex placed(R"(1 0 0 -1 ([\d.]+) ([\d.]+) Tm <(\w+)> Tj)");
+  for (auto it = std::sregex_iterator(content.begin(), content.end(), placed);
+       it != std::sregex_iterator(); ++it) {
+    glyphs.push_back((*it)[3].str() + "@" + std::to_string(std::stod((*it)[1].str())) + "," +
+                     std::to_string(std::stod((*it)[2].str())));
+  }
+  return glyphs;
+}
+
+// The font size selected last before `marker` in a content stream.
+std::string size_before(const std::string& content, const std::string& marker) {
+  const std::string head = content.substr(0, content.find(marker));
+  const std::regex selection(R"(/F\w+ ([\d.]+) Tf)");
+  std::string size;
+  for (auto it = std::sregex_iterator(head.begin(), head.end(), selection);
+       it != std::sregex_iterator(); ++it) {
+    size = (*it)[1].str();
+  }
+  return size;
+}
+
+TEST_F(PdfFinish, RightToLeftWordsAreDrawnInReadingOrderWhereTheyWere) {
+  // Each glyph in a text object of its own, as the engine draws a line of several fonts; at
+  // size 10 a glyph advances 6, so glyphs 6 apart touch and a space is a glyph too.
+  const auto at = [](double x, const char* glyph, double y = 100) {
+    return "BT /F1 10 Tf 1 0 0 -1 " + std::to_string(x) + " " + std::to_string(y) + " Tm <" +
+           glyph + "> Tj ET\n";
+  };
+  // The words as seen, left to right.
+  const std::string arabic_pair =
+      at(0, "0003") + at(6, "0004") + at(12, "0020") + at(18, "0001") + at(24, "0002");
+  const struct {
+    const char* name;
+    std::string content;
+    std::string drawn;  // codes in drawing order afterwards
+  } cases[] = {
+      {"two Arabic words", arabic_pair, "0001 0002 0020 0003 0004"},
+      {"two Arabic words, then Latin", arabic_pair + at(30, "0020") + at(36, "0010"),
+       "0001 0002 0020 0003 0004 0020 0010"},
+      {"a number between Arabic words",
+       at(0, "0003") + at(6, "0020") + at(12, "0030") + at(18, "0030") + at(24, "0020") +
+           at(30, "0001"),
+       "0001 0020 0030 0030 0020 0003"},
+      {"a mark on the last letter of a word",
+       at(0, "0003") + at(6, "0004") + at(8, "0005") + at(12, "0020") + at(18, "0001"),
+       "0001 0020 0003 0004 0005"},
+      {"one Arabic word beside Latin", at(0, "0010") + at(6, "0020") + at(12, "0001"),
+       "0010 0020 0001"},
+      {"Latin between Arabic words",
+       at(0, "0003") + at(6, "0020") + at(12, "0010") + at(18, "0020") + at(24, "0001"),
+       "0003 0020 0010 0020 0001"},
+      {"two lines", at(0, "0003") + at(6, "0020") + at(12, "0001", 112), "0003 0020 0001"},
+      {"a colour between the words", at(0, "0003") + at(6, "0020") + "0 0 1 rg\n" + at(12, "0001"),
+       "0003 0020 0001"},
+      {"shown with TJ", "BT /F1 10 Tf 1 0 0 -1 0 100 Tm [<0003> <0020> <0001>] TJ ET\n", ""},
+      // The last object sets no font: it draws in the one the objects before it left.
+      {"a font size left to the next object",
+       at(0, "0003") + at(6, "0020") +
+           "BT /F1 10 Tf 1 0 0 -1 12 100 Tm <0001> Tj /F1 12 Tf ET\n"
+           "BT 1 0 0 -1 0 200 Tm <0010> Tj ET\n",
+       "0001 0020 0003 0010"},
+  };
+  for (const auto& test : cases) {
+    write_all(printed_, right_to_left_pdf(test.content));
+    ASSERT_EQ(finish_pdf_into(printed_, target_, {}), Status{}) << test.name;
+    QPDF pdf;
+    pdf.processFile(target_.c_str());
+    const std::string content = stream_text(
+        QPDFPageDocumentHelper(pdf).getAllPages()[0].getObjectHandle().getKey("/Contents"));
+    std::vector<std::string> before = placed_glyphs(test.content);
+    std::vector<std::string> after = placed_glyphs(content);
+    std::string drawn;
+    for (const std::string& glyph : after) {
+      drawn += (drawn.empty() ? "" : " ") + glyph.substr(0, 4);
+    }
+    EXPECT_EQ(drawn, test.drawn) << test.name << ": " << content;
+    if (test.content.find("0 200 Tm") != std::string::npos) {
+      EXPECT_EQ(size_before(content, "0 200 Tm"), "12") << test.name << ": " << content;
+    }
+    // Every glyph is drawn once, where it was.
+    std::ranges::sort(before);
+    std::ranges::sort(after);
+    EXPECT_EQ(after, before) << test.name;
   }
 }
 

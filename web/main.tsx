@@ -7,7 +7,7 @@ import "./page-fonts";
 import "./styles.css";
 
 /** How long the first render waits for the start-up document before it shows the empty one. */
-const firstRenderWaitMs = 400;
+const firstRenderWaitMs = 800;
 
 const container = document.getElementById("root");
 if (!container) throw new Error("The page has no #root element");
@@ -17,8 +17,9 @@ const exportMode = isHost() && new URLSearchParams(location.search).get("mode") 
 if (exportMode) {
   void import("./editor/cli-export/cli-export-page").then((page) => page.runCliExport(container));
 } else {
-  // The first render waits a moment for the sample (a local read), so that it lays out and
-  // paints the sample once instead of the empty document first and the sample after it.
+  // The first render waits a moment for the sample and its faces (local reads), so that it
+  // lays out and paints the sample once instead of the empty document first and the sample
+  // after it, in fallback faces and then again in its own.
   const ready = startShellRequests();
   const longest = new Promise((resolve) => setTimeout(resolve, firstRenderWaitMs));
   void Promise.race([ready, longest]).then(() =>

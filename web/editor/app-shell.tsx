@@ -57,15 +57,16 @@ const startLang: Lang = "zh";
 
 /**
  * Starts what the first document waits for — the host's word on how the page started, the
- * sample, its faces and icons — before the shell's first render. Resolves when the word and
- * the sample are in (or failed): a first render after that starts with the sample itself
- * instead of laying out and painting the empty document on the way to it.
+ * sample, its faces and icons — before the shell's first render. Resolves when the word, the
+ * sample and its faces are in (or failed): a first render after that starts with the sample
+ * itself, in its own faces, instead of laying out and painting the empty document (and the
+ * sample in fallback faces) on the way to it.
  */
 export function startShellRequests(): Promise<void> {
   const answer = askRecoveryEarly();
   const sample = prefetchSample(startLang);
-  sample.then(preloadForDocument, () => undefined);
-  return Promise.allSettled([answer, sample]).then(() => undefined);
+  const faces = sample.then(preloadForDocument);
+  return Promise.allSettled([answer, sample, faces]).then(() => undefined);
 }
 
 // What the page's one shell took at its first render (kept: a strict-mode second call of the

@@ -728,6 +728,476 @@ void join_spaced_letters(QPDF& pdf) {
   }
 }
 
+// ---- right-to-left text ----------------------------------------------------------------
+
+bool is_right_to_left(char32_t c) {
+  if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9)) return false;  // digits
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// Letters of scripts written left to right. Digits, punctuation, symbols and spaces take
+// the direction of the text around them.
+bool is_left_to_right(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (c < 0xC0 || c == 0xD7 || c == 0xF7 || is_right_to_left(c)) return false;
+  if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x0590 && c <= 0x08FF)) return false;
+  if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F)) return false;
+  if ((c >= 0xFE00 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF20) || c >= 0x1F000) return false;
+  return true;
+}
+
+// Marks that sit on the letter before them (vowel points, harakat, combining accents).
+bool is_mark(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF ||
+         c == 0x05C1 || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 ||
+         (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+         (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 ||
+         c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
+}
+
+// What the text of each code of a ToUnicode map says about its direction.
+struct Directions {
+  std::set<unsigned> right_to_left;
+  std::set<unsigned> left_to_right;
+  std::set<unsigned> marks;
+};
+
+Directions code_directions(std::string_view cmap) {
+  Directions directions;
+  const auto note = [&directions](unsigned long code, const std::u32string& text) {
+    const auto key = static_cast<unsigned>(code);
+    if (std::ranges::any_of(text, is_right_to_left)) {
+      directions.right_to_left.insert(key);
+    } else if (std::ranges::any_of(text, is_left_to_right)) {
+      directions.left_to_right.insert(key);
+    }
+    if (!text.empty() && std::ranges::all_of(text, is_mark)) directions.marks.insert(key);
+  };
+  const std::vector<Token> tokens = tokenize(cmap);
+  const auto hex_at = [&tokens](std::size_t at) {
+    return at < tokens.size() && tokens[at].kind == Token::hex;
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::word) continue;
+    if (tokens[i].text == "beginbfchar") {
+      for (std::size_t j = i + 1; hex_at(j) && hex_at(j + 1); j += 2) {
+        note(hex_value(tokens[j].text), decode_utf16be(tokens[j + 1].text));
+      }
+    } else if (tokens[i].text == "beginbfrange") {
+      for (std::size_t j = i + 1; hex_at(j) && hex_at(j + 1);) {
+        const unsigned long from = hex_value(tokens[j].text);
+        const unsigned long to = hex_value(tokens[j + 1].text);
+        if (to < from || to - from > 0xFFFF) break;
+        if (hex_at(j + 2)) {
+          std::u32string text = decode_utf16be(tokens[j + 2].text);
+          for (unsigned long code = from; code <= to && !text.empty(); ++code) {
+            note(code, text);
+            ++text.back();
+          }
+          j += 3;
+        } else if (j + 2 < tokens.size() && tokens[j + 2].kind == Token::open_array) {
+          std::size_t k = j + 3;
+          for (unsigned long code = from; hex_at(k); ++code, ++k) {
+            note(code, decode_utf16be(tokens[k].text));
+          }
+          j = k + 1;
+        } else {
+          break;
+        }
+      }
+    }
+  }
+  return directions;
+}
+
+// The directions of the fonts of a resource dictionary, by resource name; empty when no
+// font holds right-to-left text.
+std::map<std::string, Directions> font_directions(QPDFObjectHandle resources) {
+  std::map<std::string, Directions> directions;
+  bool right_to_left = false;
+  QPDFObjectHandle fonts = resources.getKey("/Font");
+  for (const std::string& name : fonts.getKeys()) {
+    QPDFObjectHandle map = fonts.getKey(name).getKey("/ToUnicode");
+    if (!map.isStream()) continue;
+    const auto data = map.getStreamData(qpdf_dl_generalized);
+    Directions found = code_directions(
+        std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    right_to_left = right_to_left || !found.right_to_left.empty();
+    directions.emplace(name, std::move(found));
+  }
+  if (!right_to_left) directions.clear();
+  return directions;
+}
+
+std::string number_text(double value) {
+  std::array<char, 32> digits{};
+  std::snprintf(digits.data(), digits.size(), "%.6f", value);
+  std::string text = digits.data();
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+// The engine draws a line's glyphs from left to right, so the words of Arabic or Hebrew
+// text come in the order they are seen, the last word first, and a text extractor that
+// reads the content in order (pdftotext -raw, copying from some viewers) gives them
+// backwards. Such runs of words are drawn again in the order they are read, each glyph at
+// the very place it had (an absolute text matrix each), so the page looks the same. The
+// glyphs within a word stay in drawing order: extractors expect a word's glyphs left to
+// right and turn right-to-left words round themselves.
+class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
+ public:
+  RightToLeftFilter(const std::map<std::string, FontMetrics>& fonts,
+                    const std::map<std::string, Directions>& directions)
+      : fonts_(fonts), directions_(directions) {}
+
+  bool changed() const { return changed_; }
+
+  void handleToken(const QPDFTokenizer::Token& token) override { tokens_.push_back(token); }
+
+  void handleEOF() override {
+    read_page();
+    std::map<std::size_t, std::pair<std::size_t, std::string>> replaced;
+    if (!unfollowed_) replaced = redrawn_runs();
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (const auto found = replaced.find(i); found != replaced.end()) {
+        write(found->second.second);
+        i = found->second.first;
+        changed_ = true;
+      } else {
+        writeToken(tokens_[i]);
+      }
+    }
+    tokens_.clear();
+  }
+
+ private:
+  enum class Kind : unsigned char { space, right_to_left, left_to_right, neutral };
+  struct Glyph {
+    std::string font;
+    double size = 0;
+    double a = 1;
+    double d = 1;
+    double x = 0;
+    double y = 0;
+    double end = 0;
+    std::string bytes;
+    Kind kind = Kind::neutral;
+    bool attached = false;  // a mark or a glyph without advance: part of the glyph before it
+    std::size_t object = 0;
+  };
+  struct TextObject {
+    std::size_t begin = 0;  // BT
+    std::size_t end = 0;    // ET
+    bool simple = true;     // only Tf, Tm, Td and Tj
+    bool follows = false;   // drawn right after the object before it, in the same state
+    std::vector<std::size_t> glyphs;
+    std::string font_after;  // the font selected when it ends, which later objects inherit
+    double size_after = 0;
+  };
+
+  static bool number(const QPDFTokenizer::Token& token, double& out) {
+    if (token.getType() != QPDFTokenizer::tt_integer && token.getType() != QPDFTokenizer::tt_real) {
+      return false;
+    }
+    out = std::strtod(token.getValue().c_str(), nullptr);
+    return std::isfinite(out);
+  }
+
+  void read_page() {
+    std::string ctm;
+    std::vector<std::string> ctm_stack;
+    std::string object_ctm;
+    std::vector<std::size_t> operands;
+    std::string font;
+    double size = 0;
+    std::array<double, 6> line{};
+    std::array<double, 6> text{};
+    bool in_text = false;
+    bool between = false;  // only white space since the last ET
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      const QPDFTokenizer::Token& token = tokens_[i];
+      const auto type = token.getType();
+      if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) continue;
+      if (type != QPDFTokenizer::tt_word) {
+        operands.push_back(i);
+        if (!in_text) between = false;
+        continue;
+      }
+      const std::string& op = token.getValue();
+      if (op == "Tc" || op == "Tw" || op == "Tz" || op == "TL" || op == "Ts") {
+        unfollowed_ = true;  // glyph positions this does not follow
+      }
+      const auto fail = [&] {
+        if (in_text) objects_.back().simple = false;
+      };
+      const auto operand = [&](std::size_t k, double& out) {
+        return k < operands.size() && number(tokens_[operands[k]], out);
+      };
+      if (!in_text) {
+        if (op == "BT") {
+          in_text = true;
+          TextObject object;
+          object.begin = i;
+          object.follows = between && ctm == object_ctm;
+          objects_.push_back(object);
+          object_ctm = ctm;
+          line = {1, 0, 0, 1, 0, 0};
+          text = line;
+        } else {
+          between = false;
+          if (op == "q") {
+            ctm_stack.push_back(ctm);
+          } else if (op == "Q") {
+            if (!ctm_stack.empty()) {
+              ctm = ctm_stack.back();
+              ctm_stack.pop_back();
+            }
+          } else if (op == "cm") {
+            for (const std::size_t k : operands) ctm += tokens_[k].getValue() + " ";
+            ctm += "cm ";
+          }
+        }
+      } else if (op == "ET") {
+        in_text = false;
+        between = true;
+        objects_.back().end = i;
+        objects_.back().font_after = font;
+        objects_.back().size_after = size;
+      } else if (op == "Tf" && operands.size() == 2 &&
+                 tokens_[operands[0]].getType() == QPDFTokenizer::tt_name) {
+        font = tokens_[operands[0]].getValue();
+        if (!operand(1, size) || size <= 0 || !fonts_.contains(font)) fail();
+      } else if (op == "Tm" && operands.size() == 6) {
+        for (std::size_t k = 0; k < 6; ++k) {
+          if (!operand(k, line[k])) fail();
+        }
+        if (line[1] != 0 || line[2] != 0 || line[0] <= 0) fail();
+        text = line;
+      } else if (op == "Td" && operands.size() == 2) {
+        double tx = 0;
+        double ty = 0;
+        if (!operand(0, tx) || !operand(1, ty)) fail();
+        line[4] += tx * line[0] + ty * line[2];
+        line[5] += tx * line[1] + ty * line[3];
+        text = line;
+      } else if (op == "Tj" && operands.size() == 1 &&
+                 tokens_[operands[0]].getType() == QPDFTokenizer::tt_string) {
+        read_glyphs(tokens_[operands[0]].getValue(), font, size, text);
+      } else {
+        fail();
+      }
+      operands.clear();
+    }
+    if (in_text) unfollowed_ = true;  // a text object that never ends
+  }
+
+  void read_glyphs(const std::string& bytes, const std::string& font, double size,
+                   std::array<double, 6>& text) {
+    TextObject& object = objects_.back();
+    const auto metrics = fonts_.find(font);
+    if (!object.simple || metrics == fonts_.end()) {
+      object.simple = false;
+      return;
+    }
+    const std::size_t width = metrics->second.one_byte ? 1 : 2;
+    if (bytes.size() % width != 0) {
+      object.simple = false;
+      return;
+    }
+    const auto direction = directions_.find(font);
+    for (std::size_t at = 0; at < bytes.size(); at += width) {
+      const unsigned code = width == 1 ? static_cast<unsigned char>(bytes[at])
+                                       : (static_cast<unsigned char>(bytes[at]) << 8U) |
+                                             static_cast<unsigned char>(bytes[at + 1]);
+      const auto found = metrics->second.widths.find(code);
+      const double advance =
+          found == metrics->second.widths.end() ? metrics->second.default_width : found->second;
+      Glyph glyph{font, size, text[0], text[3], text[4], 0, 0, bytes.substr(at, width)};
+      glyph.y = text[5];
+      glyph.end = text[4] + advance * size / 1000.0 * text[0];
+      glyph.object = objects_.size() - 1;
+      if (metrics->second.spaces.contains(code)) {
+        glyph.kind = Kind::space;
+      } else if (direction != directions_.end()) {
+        if (direction->second.right_to_left.contains(code)) {
+          glyph.kind = Kind::right_to_left;
+        } else if (direction->second.left_to_right.contains(code)) {
+          glyph.kind = Kind::left_to_right;
+        }
+        glyph.attached = direction->second.marks.contains(code);
+      }
+      glyph.attached = glyph.kind != Kind::space && (glyph.attached || advance == 0);
+      text[4] = glyph.end;
+      object.glyphs.push_back(glyphs_.size());
+      glyphs_.push_back(std::move(glyph));
+    }
+  }
+
+  // The new drawing of every run of objects that holds right-to-left words: first token
+  // to replace -> (last token, what replaces them).
+  std::map<std::size_t, std::pair<std::size_t, std::string>> redrawn_runs() const {
+    std::map<std::size_t, std::pair<std::size_t, std::string>> replaced;
+    std::size_t first = 0;
+    while (first < objects_.size()) {
+      std::size_t last = first + 1;
+      if (objects_[first].simple) {
+        while (last < objects_.size() && objects_[last].simple && objects_[last].follows) ++last;
+        redraw_chain(first, last, replaced);
+      }
+      first = last;
+    }
+    return replaced;
+  }
+
+  // Reorders the right-to-left runs of the objects [first, last), drawn one after another.
+  void redraw_chain(std::size_t first, std::size_t last,
+                    std::map<std::size_t, std::pair<std::size_t, std::string>>& replaced) const {
+    std::vector<std::size_t> order;
+    for (std::size_t k = first; k < last; ++k) {
+      order.insert(order.end(), objects_[k].glyphs.begin(), objects_[k].glyphs.end());
+    }
+    bool reordered = false;
+    std::size_t touched_first = last;
+    std::size_t touched_last = first;
+    std::size_t start = 0;
+    while (start < order.size()) {
+      // A line: glyphs on one baseline in one size, each starting near the previous one's end.
+      std::size_t end = start + 1;
+      while (end < order.size() && same_line(glyphs_[order[end - 1]], glyphs_[order[end]])) ++end;
+      if (reverse_runs(order, start, end)) {
+        reordered = true;
+        touched_first = std::min(touched_first, glyphs_[order[start]].object);
+        for (std::size_t k = start; k < end; ++k) {
+          touched_first = std::min(touched_first, glyphs_[order[k]].object);
+          touched_last = std::max(touched_last, glyphs_[order[k]].object);
+        }
+      }
+      start = end;
+    }
+    if (!reordered) return;
+    std::string drawing = "BT\n";
+    std::string font;
+    double size = 0;
+    for (const std::size_t index : order) {
+      const Glyph& glyph = glyphs_[index];
+      if (glyph.object < touched_first || glyph.object > touched_last) continue;
+      if (glyph.font != font || glyph.size != size) {
+        drawing += glyph.font + " " + number_text(glyph.size) + " Tf\n";
+        font = glyph.font;
+        size = glyph.size;
+      }
+      drawing += number_text(glyph.a) + " 0 0 " + number_text(glyph.d) + " " +
+                 number_text(glyph.x) + " " + number_text(glyph.y) + " Tm <";
+      for (const char byte : glyph.bytes) drawing += hex_of(static_cast<unsigned char>(byte), 2);
+      drawing += "> Tj\n";
+    }
+    const TextObject& closing = objects_[touched_last];
+    if (closing.font_after != font || closing.size_after != size) {
+      drawing += closing.font_after + " " + number_text(closing.size_after) + " Tf\n";
+    }
+    drawing += "ET\n";
+    replaced.emplace(objects_[touched_first].begin,
+                     std::pair{objects_[touched_last].end, std::move(drawing)});
+  }
+
+  static bool same_line(const Glyph& a, const Glyph& b) {
+    const double em = a.size * a.a;
+    if (a.size != b.size || a.a != b.a || a.d != b.d || std::abs(a.y - b.y) > 0.01 * em) {
+      return false;
+    }
+    const double gap = (b.x - a.end) / em;
+    return b.attached || (gap > -0.3 && gap < 1.5);
+  }
+
+  // Turns round, within order[start, end) (one line), every run of two or more words that
+  // begins and ends with a right-to-left word and holds no left-to-right word. A word is
+  // what an extractor takes for one: glyphs up to a space or a gap of a tenth of an em.
+  bool reverse_runs(std::vector<std::size_t>& order, std::size_t start, std::size_t end) const {
+    struct Item {
+      std::size_t begin;
+      std::size_t end;
+      Kind kind;  // space, or the word's direction
+    };
+    std::vector<Item> items;
+    for (std::size_t k = start; k < end; ++k) {
+      const Glyph& glyph = glyphs_[order[k]];
+      if (glyph.kind == Kind::space) {
+        items.push_back({k, k + 1, Kind::space});
+        continue;
+      }
+      const bool joins =
+          !items.empty() && items.back().kind != Kind::space &&
+          (glyph.attached || (glyph.x - glyphs_[order[k - 1]].end) / (glyph.size * glyph.a) <= 0.1);
+      if (!joins) items.push_back({k, k, Kind::neutral});
+      Item& word = items.back();
+      word.end = k + 1;
+      if (glyph.kind == Kind::left_to_right || word.kind == Kind::left_to_right) {
+        word.kind = Kind::left_to_right;
+      } else if (glyph.kind == Kind::right_to_left) {
+        word.kind = Kind::right_to_left;
+      }
+    }
+    bool reversed = false;
+    std::size_t i = 0;
+    while (i < items.size()) {
+      if (items[i].kind != Kind::right_to_left) {
+        ++i;
+        continue;
+      }
+      // From this right-to-left word to the last one before a left-to-right word.
+      std::size_t last = i;
+      std::size_t words = 1;
+      std::size_t counted = 1;
+      for (std::size_t j = i + 1; j < items.size() && items[j].kind != Kind::left_to_right; ++j) {
+        if (items[j].kind == Kind::space) continue;
+        ++counted;
+        if (items[j].kind == Kind::right_to_left) {
+          last = j;
+          words = counted;
+        }
+      }
+      if (words >= 2) {
+        std::vector<std::size_t> run;
+        for (std::size_t j = last + 1; j-- > i;) {
+          run.insert(run.end(), order.begin() + static_cast<std::ptrdiff_t>(items[j].begin),
+                     order.begin() + static_cast<std::ptrdiff_t>(items[j].end));
+        }
+        std::ranges::copy(run, order.begin() + static_cast<std::ptrdiff_t>(items[i].begin));
+        reversed = true;
+      }
+      i = last + 1;
+    }
+    return reversed;
+  }
+
+  const std::map<std::string, FontMetrics>& fonts_;
+  const std::map<std::string, Directions>& directions_;
+  std::deque<QPDFTokenizer::Token> tokens_;
+  std::vector<TextObject> objects_;
+  std::vector<Glyph> glyphs_;
+  bool unfollowed_ = false;
+  bool changed_ = false;
+};
+
+void order_right_to_left_words(QPDF& pdf) {
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    if (!resources.isDictionary() || !resources.getKey("/Font").isDictionary()) continue;
+    const auto directions = font_directions(resources);
+    if (directions.empty()) continue;
+    const auto metrics = font_metrics(resources);
+    RightToLeftFilter filter(metrics, directions);
+    std::string output;
+    Pl_String sink("right-to-left words", nullptr, output);
+    page.filterContents(&filter, &sink);
+    if (!filter.changed()) continue;
+    page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, output));
+  }
+}
+
 void add_links(QPDF& pdf, const std::vector<PdfLink>& links) {
   std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
   for (const PdfLink& link : links) {
@@ -963,6 +1433,7 @@ Result<std::string> finish_pdf(const fs::path& printed, const PdfFinishing& fini
     repair_text_layer(pdf);
     declare_type3_sizes(pdf);
     join_spaced_letters(pdf);
+    order_right_to_left_words(pdf);
     subset_embedded_fonts(pdf);
     store_photos_as_jpeg(pdf);
     add_links(pdf, finishing.links);
