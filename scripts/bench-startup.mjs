@@ -21,7 +21,8 @@
 //     PSS shares each shared page among its users, so the sum counts it once;
 //   - template and theme changes: from the change of the document to the painted frame once
 //     the preview stopped changing (it follows the shell in renders of its own), several
-//     times per run; the baseline is two animation frames of the idle page;
+//     times per run, and the same changes once more with every template met before; the
+//     baseline is two animation frames of the idle page;
 //   - memory with a 1,000-entry document pasted into the JSON text, and its growth.
 // Figures are medians over the runs; the ratios are taken run by run.
 
@@ -182,22 +183,32 @@ async function appRun(port, index, baseline, executable, label) {
     const templateMs = [];
     const themeMs = [];
     const commitMs = [];
-    for (const [template, theme] of [
-      ["headerBand", "red"],
-      ["swissRail", "teal"],
-      ["twoColumn", "indigo"],
-      ["timelineDeck", "amber"],
-      ["twoColumn", "blue"],
-    ]) {
-      const byTemplate = await shell(
-        browser,
-        (id) => window.__vitaloomShell.selectTemplate(id),
-        template,
-      );
-      const byTheme = await shell(browser, (key) => window.__vitaloomShell.selectTheme(key), theme);
-      templateMs.push(byTemplate.painted);
-      themeMs.push(byTheme.painted);
-      commitMs.push(byTemplate.commit, byTheme.commit);
+    // The same changes twice: first each template's first showing in this run (its
+    // portrait still to be prepared), then again with everything met once ("warm").
+    const warmTemplateMs = [];
+    const warmThemeMs = [];
+    for (const pass of [0, 1]) {
+      for (const [template, theme] of [
+        ["headerBand", "red"],
+        ["swissRail", "teal"],
+        ["twoColumn", "indigo"],
+        ["timelineDeck", "amber"],
+        ["twoColumn", "blue"],
+      ]) {
+        const byTemplate = await shell(
+          browser,
+          (id) => window.__vitaloomShell.selectTemplate(id),
+          template,
+        );
+        const byTheme = await shell(
+          browser,
+          (key) => window.__vitaloomShell.selectTheme(key),
+          theme,
+        );
+        (pass === 0 ? templateMs : warmTemplateMs).push(byTemplate.painted);
+        (pass === 0 ? themeMs : warmThemeMs).push(byTheme.painted);
+        if (pass === 0) commitMs.push(byTemplate.commit, byTheme.commit);
+      }
     }
     // A long document, pasted into the JSON text, and the memory it takes.
     const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
@@ -235,6 +246,8 @@ async function appRun(port, index, baseline, executable, label) {
       pages: settled.pages,
       template: median(templateMs),
       theme: median(themeMs),
+      warmTemplate: median(warmTemplateMs),
+      warmTheme: median(warmThemeMs),
       commit: median(commitMs),
       idleFrames,
       pssMb,
@@ -247,6 +260,7 @@ async function appRun(port, index, baseline, executable, label) {
         `from the page's navigation ${settled.t.toFixed(0)} ms, static page ${baseline.pageMs.toFixed(0)} ms; ` +
         `CPU ${cpuMs.toFixed(0)} ms, static page ${baseline.cpuMs.toFixed(0)} ms), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
+        `(again: ${figures.warmTemplate.toFixed(1)} ms, ${figures.warmTheme.toFixed(1)} ms) ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
         `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
         `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
@@ -301,6 +315,10 @@ function summary(results, title) {
   console.log(
     `  theme change → repainted preview                   ${pick("theme").toFixed(1)} ms ` +
       `(React render and commit of either change ${pick("commit").toFixed(1)} ms)`,
+  );
+  console.log(
+    `  the same changes again (each template met before)  template ${pick("warmTemplate").toFixed(1)} ms; ` +
+      `theme ${pick("warmTheme").toFixed(1)} ms`,
   );
   console.log(
     `  memory after start (PSS of the process tree)       ${pick("pssMb").toFixed(0)} MiB; ` +
