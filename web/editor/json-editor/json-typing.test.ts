@@ -170,4 +170,29 @@ describe("jsonTyping", () => {
     typing.received(sent.at(-1)!);
     expect(area.selectionStart).toBe(at + 1);
   });
+
+  it("shows the shell's text when a handed-over keystroke is taken back in the same update", () => {
+    const { area, code, time, sent, type, typing } = setUp();
+    typing.received('{"name": "Mo"}');
+    type('{"name": "MoW"}');
+    // Ctrl+Z right after the key: the keystroke goes over and is undone before the shell
+    // renders again, so its text stays '{"name": "Mo"}' and no echo comes.
+    typing.flush();
+    expect(sent).toEqual(['{"name": "MoW"}']);
+    time.afterPaint();
+    expect(area.value).toBe('{"name": "Mo"}');
+    expect(code.textContent).toBe('{"name": "Mo"}\n');
+    // A shell that did take the text echoes it: the text area keeps what was typed.
+    type('{"name": "MoX"}');
+    typing.flush();
+    typing.received('{"name": "MoX"}');
+    time.afterPaint();
+    expect(area.value).toBe('{"name": "MoX"}');
+    // Keys typed after the hand-over are newer than the shell's text and stay.
+    type('{"name": "MoXY"}');
+    typing.flush();
+    type('{"name": "MoXYZ"}');
+    time.afterPaint();
+    expect(area.value).toBe('{"name": "MoXYZ"}');
+  });
 });

@@ -39,6 +39,9 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
   // The text last handed to the shell: when it comes back, the text area may hold newer
   // keystrokes, which must stay.
   let sent: string | null = null;
+  // The shell's text as last received, echoes included.
+  let shellText: string | null = null;
+  let disposed = false;
   const paint = (text: string) => {
     layer.show(text);
     parts.painted();
@@ -62,9 +65,31 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
     "afterPaint",
     clock,
   );
+  const show = (text: string) => {
+    const before = parts.area.value;
+    if (before !== text) {
+      parts.area.value = text;
+      const caret = caretAfterChange(before, text);
+      parts.area.setSelectionRange(caret, caret);
+    }
+    paint(text);
+  };
+  // A keystroke handed over at once and a command that takes it back (Ctrl+Z right after the
+  // key) can reach the shell in one update, which leaves its text as it was: no echo comes
+  // back, so the text area would keep the letter the document no longer holds.
+  const settle = () => {
+    if (disposed || sent === null || deliver.pending() || shellText === null) return;
+    if (shellText === sent || parts.area.value !== sent) return;
+    sent = null;
+    highlight.cancel();
+    show(shellText);
+  };
   const flush = () => {
     highlight.flush();
+    const delivering = deliver.pending();
     deliver.flush();
+    // The shell takes a handed-over text in its next update; look once it has had it.
+    if (delivering) clock.setTimeout(settle, 0);
   };
   return {
     typed(text, origin) {
@@ -82,6 +107,7 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
       deliver.push(waiting);
     },
     received(text) {
+      shellText = text;
       if (text === sent) return;
       // A load, another editor or a paste replaces the text; keystrokes not delivered yet
       // go with it.
@@ -89,15 +115,12 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
       waiting = [];
       highlight.cancel();
       deliver.cancel();
-      const before = parts.area.value;
-      if (before !== text) {
-        parts.area.value = text;
-        const caret = caretAfterChange(before, text);
-        parts.area.setSelectionRange(caret, caret);
-      }
-      paint(text);
+      show(text);
     },
     flush,
-    dispose: flush,
+    dispose() {
+      flush();
+      disposed = true;
+    },
   };
 }
