@@ -106,10 +106,10 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
                                                         "base-cache-directory", cache_dir.get(),
                                                         nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
-  // Not the document-viewer model: that one turns the memory cache off, so every <img> of
-  // the same file (the portrait on each page sheet, the logo) is fetched, unpacked and
-  // decoded again, each copy holding its own decoded pixels.
-  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  // The document-viewer model (no memory cache). With the document-browser model, which
+  // decodes each image once, the first export after a template change printed Header Band's
+  // second page without its side column (e2e/export.e2e.ts); the cause is not found yet.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   const std::string scheme(config.page.scheme);
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebView::serve_request,
