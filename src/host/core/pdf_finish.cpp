@@ -445,6 +445,38 @@ std::map<std::string, FontMetrics> font_metrics(QPDFObjectHandle resources) {
 // untouched.
 using FontVariant = std::function<std::string(const std::string& font, double em)>;
 
+using ContentTokens = std::deque<QPDFTokenizer::Token>;
+
+bool number(const QPDFTokenizer::Token& token, double& out) {
+  if (token.getType() != QPDFTokenizer::tt_integer && token.getType() != QPDFTokenizer::tt_real) {
+    return false;
+  }
+  out = std::strtod(token.getValue().c_str(), nullptr);
+  return std::isfinite(out);
+}
+
+// The transformation that text objects are drawn under, followed through q, Q and cm as
+// written (text under two transformations is never joined, so comparing the text is enough).
+struct DrawingTransformation {
+  std::string ctm;
+  std::vector<std::string> saved;
+
+  void follow(const std::string& op, const std::vector<std::size_t>& operands,
+              const ContentTokens& tokens) {
+    if (op == "q") {
+      saved.push_back(ctm);
+    } else if (op == "Q") {
+      if (!saved.empty()) {
+        ctm = saved.back();
+        saved.pop_back();
+      }
+    } else if (op == "cm") {
+      for (const std::size_t k : operands) ctm += tokens[k].getValue() + " ";
+      ctm += "cm ";
+    }
+  }
+};
+
 class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
  public:
   LetterSpacingFilter(std::map<std::string, FontMetrics> fonts, FontVariant variant)
@@ -494,20 +526,12 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
   static bool is_word(const QPDFTokenizer::Token& token, const char* word) {
     return token.getType() == QPDFTokenizer::tt_word && token.getValue() == word;
   }
-  static bool number(const QPDFTokenizer::Token& token, double& out) {
-    if (token.getType() != QPDFTokenizer::tt_integer && token.getType() != QPDFTokenizer::tt_real) {
-      return false;
-    }
-    out = std::strtod(token.getValue().c_str(), nullptr);
-    return std::isfinite(out);
-  }
 
   // Collects the text objects and their glyphs, in content order. A glyph shown in a way
   // this does not follow (TJ, character or word spacing, a rotated matrix, an unknown font)
   // marks its text object as not simple; its glyphs are left out and break the runs.
   void read_page() {
-    std::vector<std::string> ctm_stack;
-    std::string ctm;
+    DrawingTransformation drawing;
     std::map<std::string, std::size_t> ctm_ids;
     std::vector<std::size_t> operands;
     const FontMetrics* font = nullptr;
@@ -538,18 +562,10 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
           objects_.emplace_back();
           line = {1, 0, 0, 1, 0, 0};
           text = line;
-          const auto [found, added] = ctm_ids.emplace(ctm, ctm_ids.size());
+          const auto [found, added] = ctm_ids.emplace(drawing.ctm, ctm_ids.size());
           object_ctm_.push_back(found->second);
-        } else if (op == "q") {
-          ctm_stack.push_back(ctm);
-        } else if (op == "Q") {
-          if (!ctm_stack.empty()) {
-            ctm = ctm_stack.back();
-            ctm_stack.pop_back();
-          }
-        } else if (op == "cm") {
-          for (const std::size_t k : operands) ctm += tokens_[k].getValue() + " ";
-          ctm += "cm ";
+        } else {
+          drawing.follow(op, operands, tokens_);
         }
       } else if (op == "ET") {
         in_text = false;
@@ -664,7 +680,7 @@ class LetterSpacingFilter final : public QPDFObjectHandle::TokenFilter {
   std::map<std::string, FontMetrics> fonts_;
   FontVariant variant_;
   // A deque: tokens are not cheap to move, and a growing vector would copy them all.
-  std::deque<QPDFTokenizer::Token> tokens_;
+  ContentTokens tokens_;
   std::vector<TextObject> objects_;
   std::vector<std::size_t> object_ctm_;
   std::vector<Glyph> glyphs_;
@@ -898,17 +914,8 @@ class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
     double size_after = 0;
   };
 
-  static bool number(const QPDFTokenizer::Token& token, double& out) {
-    if (token.getType() != QPDFTokenizer::tt_integer && token.getType() != QPDFTokenizer::tt_real) {
-      return false;
-    }
-    out = std::strtod(token.getValue().c_str(), nullptr);
-    return std::isfinite(out);
-  }
-
   void read_page() {
-    std::string ctm;
-    std::vector<std::string> ctm_stack;
+    DrawingTransformation drawing;
     std::string object_ctm;
     std::vector<std::size_t> operands;
     std::string font;
@@ -941,24 +948,14 @@ class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
           in_text = true;
           TextObject object;
           object.begin = i;
-          object.follows = between && ctm == object_ctm;
+          object.follows = between && drawing.ctm == object_ctm;
           objects_.push_back(object);
-          object_ctm = ctm;
+          object_ctm = drawing.ctm;
           line = {1, 0, 0, 1, 0, 0};
           text = line;
         } else {
           between = false;
-          if (op == "q") {
-            ctm_stack.push_back(ctm);
-          } else if (op == "Q") {
-            if (!ctm_stack.empty()) {
-              ctm = ctm_stack.back();
-              ctm_stack.pop_back();
-            }
-          } else if (op == "cm") {
-            for (const std::size_t k : operands) ctm += tokens_[k].getValue() + " ";
-            ctm += "cm ";
-          }
+          drawing.follow(op, operands, tokens_);
         }
       } else if (op == "ET") {
         in_text = false;
@@ -1175,7 +1172,7 @@ class RightToLeftFilter final : public QPDFObjectHandle::TokenFilter {
 
   const std::map<std::string, FontMetrics>& fonts_;
   const std::map<std::string, Directions>& directions_;
-  std::deque<QPDFTokenizer::Token> tokens_;
+  ContentTokens tokens_;
   std::vector<TextObject> objects_;
   std::vector<Glyph> glyphs_;
   bool unfollowed_ = false;
