@@ -13,11 +13,12 @@
 // between the corners the shadow does not change, so the edge slices stretch. Pixels over the
 // sheet are transparent (an outer shadow is never drawn under its box).
 
+import { Buffer } from "node:buffer";
 import { writeFileSync } from "node:fs";
 import { deflateSync } from "node:zlib";
 
-export const outside = 32;
-export const inside = 48;
+const outside = 32;
+const inside = 48;
 const inner = 2 * inside + 8;
 const scale = 2;
 const shadows = [
@@ -30,7 +31,8 @@ function normal(value) {
   const z = Math.abs(value) / Math.SQRT2;
   const t = 1 / (1 + 0.3275911 * z);
   const poly =
-    t * (0.254829592 + t * (-0.284496736 + t * (1.421413741 + t * (-1.453152027 + t * 1.061405429))));
+    t *
+    (0.254829592 + t * (-0.284496736 + t * (1.421413741 + t * (-1.453152027 + t * 1.061405429))));
   const erf = 1 - poly * Math.exp(-z * z);
   return value >= 0 ? (1 + erf) / 2 : (1 - erf) / 2;
 }

@@ -8,6 +8,7 @@ import {
   type ReactNode,
   type RefObject,
 } from "react";
+import { flushSync } from "react-dom";
 import type { Lang } from "../document";
 import {
   avatarCacheKey,
@@ -16,7 +17,12 @@ import {
   isImageFile,
   type AvatarCache,
 } from "./avatar-cache";
-import { colourTone, madePortrait, printablePortrait, type PortraitTone } from "./portrait-print";
+import {
+  colourTone,
+  printablePortrait,
+  printablePortraitNow,
+  type PortraitTone,
+} from "./portrait-print";
 
 export type AvatarChangeHandler = (dataUrl: string) => void;
 
@@ -140,6 +146,10 @@ const knownSlotSizes = new Map<string, SlotSize>();
 function usePrintablePortrait(url: string, tone: PortraitTone, kind: string) {
   const slotRef = useRef<HTMLDivElement | null>(null);
   const [slot, setSlot] = useState<SlotSize | null>(() => knownSlotSizes.get(kind) ?? null);
+  const latestSlot = useRef(slot);
+  useLayoutEffect(() => {
+    latestSlot.current = slot;
+  });
   const [made, setMade] = useState<{ key: string; src: string | null } | null>(null);
 
   useLayoutEffect(() => {
@@ -150,11 +160,15 @@ function usePrintablePortrait(url: string, tone: PortraitTone, kind: string) {
       if (!entry) return;
       const { width, height } = entry.contentRect;
       if (width > 0 && height > 0) knownSlotSizes.set(kind, { width, height });
-      setSlot((known) =>
+      const next = (known: SlotSize | null) =>
         known && Math.abs(known.width - width) < 8 && Math.abs(known.height - height) < 8
           ? known
-          : { width, height },
-      );
+          : { width, height };
+      // Sizes are reported after layout and before paint: the slot shows the image made for
+      // its size in the frame that first paints it (a template shown for the first time, a
+      // header that grew), not the original swapped out a frame or more later.
+      if (next(latestSlot.current) === latestSlot.current) return;
+      flushSync(() => setSlot(next));
     });
     observer.observe(element);
     return () => observer.disconnect();
@@ -162,7 +176,8 @@ function usePrintablePortrait(url: string, tone: PortraitTone, kind: string) {
 
   const key = slot ? `${tone.grey}|${tone.contrast}|${slot.width}|${slot.height}|${url}` : "";
   const usable = url !== "" && slot !== null && slot.width > 0 && slot.height > 0;
-  const known = usable ? madePortrait(url, tone, slot) : undefined;
+  // Made at once when the portrait has been decoded for another slot (a cached step).
+  const known = usable ? printablePortraitNow(url, tone, slot) : undefined;
   useEffect(() => {
     if (!usable || known !== undefined) return;
     let live = true;

@@ -69,6 +69,11 @@ function cacheKey(url: string, tone: PortraitTone, slot: { width: number; height
   )}|${url}`;
 }
 
+function remember(key: string, entry: { made: Promise<string>; src?: string }) {
+  cache.set(key, entry);
+  if (cache.size > cacheLimit) cache.delete(cache.keys().next().value!);
+}
+
 /**
  * The printable form of the image at `url` for a slot of `slot` CSS pixels: a JPEG data URL,
  * or PNG where the image has transparency. Rejects when the image cannot be read (a remote
@@ -82,13 +87,14 @@ export function printablePortrait(
   const key = cacheKey(url, tone, slot);
   const known = cache.get(key);
   if (known) return known.made;
-  const entry: { made: Promise<string>; src?: string } = { made: render(url, tone, slot) };
-  cache.set(key, entry);
+  const entry: { made: Promise<string>; src?: string } = {
+    made: decodedSource(url).then((source) => draw(source, tone, slot)),
+  };
+  remember(key, entry);
   entry.made.then(
     (src) => (entry.src = src),
     () => cache.delete(key),
   );
-  if (cache.size > cacheLimit) cache.delete(cache.keys().next().value!);
   return entry.made;
 }
 
@@ -101,16 +107,79 @@ export function madePortrait(
   return cache.get(cacheKey(url, tone, slot))?.src;
 }
 
-async function render(
+/**
+ * The printable form made at once when the image has been decoded before (another slot of
+ * the same portrait): a template shown for the first time then paints its portrait
+ * printable in its first frame instead of swapping it in later. Undefined otherwise.
+ */
+export function printablePortraitNow(
   url: string,
   tone: PortraitTone,
   slot: { width: number; height: number },
-): Promise<string> {
+): string | undefined {
+  const made = madePortrait(url, tone, slot);
+  if (made !== undefined) return made;
+  const source = sources.get(url)?.bitmap;
+  if (!source) return undefined;
+  let src: string;
+  try {
+    src = draw(source, tone, slot);
+  } catch {
+    return undefined;
+  }
+  remember(cacheKey(url, tone, slot), { made: Promise.resolve(src), src });
+  return src;
+}
+
+// The decoded portrait, kept for the next slot: decoding the original (a 1024 px JPEG for the
+// samples) is most of the work of making a printable form. One portrait at a time.
+const sources = new Map<
+  string,
+  { decoded: Promise<ImageBitmap | HTMLImageElement>; bitmap?: ImageBitmap }
+>();
+
+function decodedSource(url: string): Promise<ImageBitmap | HTMLImageElement> {
+  const known = sources.get(url);
+  if (known) return known.decoded;
+  for (const [other, entry] of sources) {
+    entry.bitmap?.close();
+    sources.delete(other);
+  }
+  const entry: { decoded: Promise<ImageBitmap | HTMLImageElement>; bitmap?: ImageBitmap } = {
+    decoded: decode(url),
+  };
+  sources.set(url, entry);
+  entry.decoded.then(
+    (source) => {
+      if (typeof ImageBitmap !== "undefined" && source instanceof ImageBitmap) {
+        if (sources.get(url) === entry) entry.bitmap = source;
+        else source.close();
+      }
+    },
+    () => sources.get(url) === entry && sources.delete(url),
+  );
+  return entry.decoded;
+}
+
+async function decode(url: string): Promise<ImageBitmap | HTMLImageElement> {
   const image = new Image();
   image.src = url;
   await image.decode();
-  const natural = { width: image.naturalWidth, height: image.naturalHeight };
-  if (natural.width === 0 || natural.height === 0) throw new Error("the portrait has no pixels");
+  if (image.naturalWidth === 0 || image.naturalHeight === 0) {
+    throw new Error("the portrait has no pixels");
+  }
+  return typeof createImageBitmap === "undefined" ? image : createImageBitmap(image);
+}
+
+function draw(
+  source: ImageBitmap | HTMLImageElement,
+  tone: PortraitTone,
+  slot: { width: number; height: number },
+): string {
+  const natural =
+    source instanceof HTMLImageElement
+      ? { width: source.naturalWidth, height: source.naturalHeight }
+      : { width: source.width, height: source.height };
   const size = portraitSize(natural, slot);
   const canvas = document.createElement("canvas");
   canvas.width = size.width;
@@ -118,7 +187,7 @@ async function render(
   const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) throw new Error("no canvas");
   context.imageSmoothingQuality = "high";
-  context.drawImage(image, 0, 0, size.width, size.height);
+  context.drawImage(source, 0, 0, size.width, size.height);
   const pixels = context.getImageData(0, 0, size.width, size.height);
   const translucent = tonePixels(pixels.data, tone);
   context.putImageData(pixels, 0, 0);
