@@ -398,42 +398,6 @@ describe.each(templateIds)("%s with hard content", (id) => {
   );
 });
 
-describe("every sheet's copy of the flows", () => {
-  // Each sheet of the preview shows its own column of its own copy of the flows: the copies
-  // must be laid out alike, portrait included (only page 1's is a button).
-  it.each(templateIds)("%s: laid out alike on every sheet of the preview", async (id) => {
-    await callHook(app, "clearRender");
-    await app.browser.execute(
-      (template) =>
-        (
-          window as unknown as { __vitaloomShell: { selectTemplate(id: string): Promise<unknown> } }
-        ).__vitaloomShell.selectTemplate(template),
-      id,
-    );
-    const layouts = await app.browser.execute(async () => {
-      const preview = document.querySelector(".resume-editor-preview")!;
-      const images = [...preview.querySelectorAll("img")];
-      await Promise.all(images.map((image) => image.decode().catch(() => undefined)));
-      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-      return [...preview.querySelectorAll<HTMLElement>(".resume-page")]
-        .map((sheet) =>
-          [...sheet.querySelectorAll<HTMLElement>(".resume-flow")].map((flow) =>
-            [
-              flow.scrollWidth,
-              ...[...flow.children].map((child) => {
-                const box = child as HTMLElement;
-                return `${box.offsetLeft},${box.offsetTop},${box.offsetWidth}x${box.offsetHeight}`;
-              }),
-            ].join(" "),
-          ),
-        )
-        .filter((flows) => flows.some((flow) => flow.includes(",")));
-    });
-    expect(layouts.length).toBeGreaterThan(1);
-    for (const layout of layouts.slice(1)) expect(layout).toEqual(layouts[0]);
-  });
-});
-
 describe("mixed directions and tags", () => {
   /**
    * Left edges of substrings of the first page-1 element matching `selector` whose text
@@ -599,4 +563,41 @@ describe("the exported PDF", () => {
       }
     },
   );
+});
+
+describe("every sheet's copy of the flows", () => {
+  // Each sheet of the preview shows its own column of its own copy of the flows: the copies
+  // must be laid out alike, portrait included (only page 1's is a button). Last in the file:
+  // the template changes leave the document with unsaved changes.
+  it.each(templateIds)("%s: laid out alike on every sheet of the preview", async (id) => {
+    await callHook(app, "clearRender");
+    await app.browser.execute(
+      (template) =>
+        (
+          window as unknown as { __vitaloomShell: { selectTemplate(id: string): Promise<unknown> } }
+        ).__vitaloomShell.selectTemplate(template),
+      id,
+    );
+    const layouts = await app.browser.execute(async () => {
+      const preview = document.querySelector(".resume-editor-preview")!;
+      const images = [...preview.querySelectorAll("img")];
+      await Promise.all(images.map((image) => image.decode().catch(() => undefined)));
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      return [...preview.querySelectorAll<HTMLElement>(".resume-page")]
+        .map((sheet) =>
+          [...sheet.querySelectorAll<HTMLElement>(".resume-flow")].map((flow) =>
+            [
+              flow.scrollWidth,
+              ...[...flow.children].map((child) => {
+                const box = child as HTMLElement;
+                return `${box.offsetLeft},${box.offsetTop},${box.offsetWidth}x${box.offsetHeight}`;
+              }),
+            ].join(" "),
+          ),
+        )
+        .filter((flows) => flows.some((flow) => flow.includes(",")));
+    });
+    expect(layouts.length).toBeGreaterThan(1);
+    for (const layout of layouts.slice(1)) expect(layout).toEqual(layouts[0]);
+  });
 });
