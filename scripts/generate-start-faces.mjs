@@ -77,6 +77,24 @@ function startCharacters() {
   return [...chars].sort((a, b) => a.codePointAt(0) - b.codePointAt(0)).join("");
 }
 
+/** The distinct runs of the given characters in the texts, sorted. */
+function coveredRuns(texts, chars) {
+  const runs = new Set();
+  for (const text of texts) {
+    let run = "";
+    for (const char of text) {
+      if (chars.has(char)) {
+        run += char;
+      } else if (run) {
+        runs.add(run);
+        run = "";
+      }
+    }
+    if (run) runs.add(run);
+  }
+  return [...runs].sort();
+}
+
 function python() {
   if (process.env.PYTHON) return process.env.PYTHON;
   // Debian's python3-fonttools lives in the system interpreter's packages.
@@ -119,13 +137,18 @@ export function unicodeRange(chars) {
 
 async function main() {
   const chars = startCharacters();
-  const texts = [...sampleFiles, ...interfaceFiles].map((file) => readFileSync(file, "utf8"));
+  // The shaping check runs over the texts' runs of these characters; an edit elsewhere in
+  // the sources leaves the faces as they are.
+  const texts = coveredRuns(
+    [...sampleFiles, ...interfaceFiles].map((file) => readFileSync(file, "utf8")),
+    new Set(chars),
+  );
   const key = createHash("sha256")
     .update(readFileSync(join(repoRoot, "scripts", "start-faces.py")))
     .update(readFileSync(fileURLToPath(import.meta.url)))
     .update(readFileSync(join(packageDir, "package.json")))
     .update(chars)
-    .update(texts.join("\0"))
+    .update(texts.join("\n"))
     .digest("hex");
   const keyFile = join(faceDir, "inputs.sha256");
   const cssFile = join(outDir, "start-faces.css");

@@ -181,9 +181,13 @@ def main():
         for tag in ("BASE", "STAT"):
             if tag in first and tag not in merged:
                 merged[tag] = first[tag]
+        # The same inputs give the same file: the dates are the source faces'.
+        merged["head"].created = first["head"].created
+        merged["head"].modified = first["head"].modified
+        merged.recalcTimestamp = False
         merged_ttf = os.path.join(work, "merged.ttf")
         merged.save(merged_ttf)
-        merged = TTFont(merged_ttf)
+        merged = TTFont(merged_ttf, recalcTimestamp=False)
 
         # HarfBuzz reads TrueType, not WOFF2.
         unpacked = {}
