@@ -578,25 +578,33 @@ describe("every sheet's copy of the flows", () => {
         ).__vitaloomShell.selectTemplate(template),
       id,
     );
-    const layouts = await app.browser.execute(async () => {
-      const preview = document.querySelector(".resume-editor-preview")!;
-      const images = [...preview.querySelectorAll("img")];
-      await Promise.all(images.map((image) => image.decode().catch(() => undefined)));
-      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-      return [...preview.querySelectorAll<HTMLElement>(".resume-page")]
-        .map((sheet) =>
-          [...sheet.querySelectorAll<HTMLElement>(".resume-flow")].map((flow) =>
-            [
-              flow.scrollWidth,
-              ...[...flow.children].map((child) => {
-                const box = child as HTMLElement;
-                return `${box.offsetLeft},${box.offsetTop},${box.offsetWidth}x${box.offsetHeight}`;
-              }),
-            ].join(" "),
-          ),
-        )
-        .filter((flows) => flows.some((flow) => flow.includes(",")));
-    });
+    const read = () =>
+      app.browser.execute(async () => {
+        const preview = document.querySelector(".resume-editor-preview")!;
+        const images = [...preview.querySelectorAll("img")];
+        await Promise.all(images.map((image) => image.decode().catch(() => undefined)));
+        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+        return [...preview.querySelectorAll<HTMLElement>(".resume-page")]
+          .map((sheet) =>
+            [...sheet.querySelectorAll<HTMLElement>(".resume-flow")].map((flow) =>
+              [
+                flow.scrollWidth,
+                ...[...flow.children].map((child) => {
+                  const box = child as HTMLElement;
+                  return `${box.offsetLeft},${box.offsetTop},${box.offsetWidth}x${box.offsetHeight}`;
+                }),
+              ].join(" "),
+            ),
+          )
+          .filter((flows) => flows.some((flow) => flow.includes(",")));
+      });
+    // Read once the preview has settled (a font or a late sheet may still come in).
+    let layouts = await read();
+    for (let tries = 0; tries < 20; tries += 1) {
+      const again = await read();
+      if (JSON.stringify(again) === JSON.stringify(layouts)) break;
+      layouts = again;
+    }
     expect(layouts.length).toBeGreaterThan(1);
     for (const layout of layouts.slice(1)) expect(layout).toEqual(layouts[0]);
   });
