@@ -185,18 +185,18 @@ const ids = Object.keys(templates) as SwissId[];
  * section label shares a column with its first entry.
  */
 async function expectSoundPages(id: SwissId, result: RenderMeasurements): Promise<void> {
-  const spec = templates[id];
+  const expected = templates[id];
   expect(result.reportedPageCount).toBe(result.pageCount);
-  const shown = await placements(spec.shown.join(", "));
+  const shown = await placements(expected.shown.join(", "));
   expect(shown.length).toBeGreaterThan(0);
   const lost = shown.filter((p) => !p.visible || p.column >= result.pageCount);
   expect(lost, id).toEqual([]);
   // No empty page at the end.
   expect(Math.max(...shown.flatMap((p) => p.columns))).toBe(result.pageCount - 1);
-  const whole = await placements(spec.whole.join(", "));
+  const whole = await placements(expected.whole.join(", "));
   const cut = whole.filter((p) => new Set(p.columns).size > 1);
   expect(cut, id).toEqual([]);
-  const header = await placements(spec.header);
+  const header = await placements(expected.header);
   expect(header.map((p) => p.columns)).toEqual([[0]]);
   const onLaterSheets = await app.browser.execute(
     (sel: string) =>
@@ -208,11 +208,11 @@ async function expectSoundPages(id: SwissId, result: RenderMeasurements): Promis
           const box = sheet.querySelector(sel)!.getClientRects()[0];
           return box.right > clip.left && box.left < clip.right;
         }),
-    spec.header,
+    expected.header,
   );
   expect(onLaterSheets.every((seen) => !seen)).toBe(true);
-  const keeps = await placements(spec.firstEntryKeep);
-  const labels = await placements(`${spec.firstEntryKeep} .resume-sw-label`);
+  const keeps = await placements(expected.firstEntryKeep);
+  const labels = await placements(`${expected.firstEntryKeep} .resume-sw-label`);
   expect(labels.length).toBe(keeps.length);
 }
 
