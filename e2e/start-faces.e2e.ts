@@ -1,0 +1,94 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { RunningApp } from "./harness";
+import { doc, renderResume, startRenderApp } from "./render-support";
+import { answerQuestion, choose, questionShown, waitForShell } from "./shell-support";
+
+// Noto Sans SC comes as the fontsource faces split by character ranges plus two start-up
+// faces (built by scripts/generate-start-faces.mjs) declared after them for the characters
+// the window shows at start. The engine must take the start-up faces first for those, so
+// a start reads no other face of the family, and must still take every other character
+// from the fontsource faces.
+
+let app: RunningApp;
+
+beforeAll(async () => {
+  app = await startRenderApp();
+  await waitForShell(app.browser, (s) => s.documentLoaded, "the sample never loaded");
+});
+
+afterAll(async () => {
+  await app?.stop();
+});
+
+interface NotoFaces {
+  /** The unicode-range of the start-up faces' rules, as the engine writes it. */
+  startRanges: string[];
+  /** The faces of the family that are loading or loaded: weight and unicode-range. */
+  used: { weight: string; range: string }[];
+}
+
+function notoFaces(): Promise<NotoFaces> {
+  return app.browser.executeAsync((done: (value: NotoFaces) => void) => {
+    void document.fonts.ready.then(() => {
+      const startRanges: string[] = [];
+      for (const sheet of [...document.styleSheets]) {
+        for (const rule of [...sheet.cssRules]) {
+          if (!(rule instanceof CSSFontFaceRule)) continue;
+          if (/noto-sans-sc-start/.test(rule.style.getPropertyValue("src"))) {
+            startRanges.push(rule.style.getPropertyValue("unicode-range"));
+          }
+        }
+      }
+      const used = [...document.fonts]
+        .filter((face) => face.family.replace(/"/g, "") === "Noto Sans SC")
+        .filter((face) => face.status !== "unloaded")
+        .map((face) => ({ weight: face.weight, range: face.unicodeRange }));
+      done({ startRanges, used });
+    });
+  });
+}
+
+function settle(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 1_000));
+}
+
+describe("Noto Sans SC at start", () => {
+  it("reads only the two start-up faces for either sample", async () => {
+    for (const [lang, label, name] of [
+      ["zh", "中文", /^墨翟/],
+      ["en", "English", /^Mo Di/],
+    ] as const) {
+      await choose(app.browser, "language-select", label);
+      if (await questionShown(app.browser)) {
+        await answerQuestion(app.browser, lang === "en" ? "不保存" : "Don't Save");
+      }
+      await waitForShell(
+        app.browser,
+        (s) => s.lang === lang && name.test(s.document.name),
+        `the ${lang} sample did not load`,
+      );
+      await settle();
+      const faces = await notoFaces();
+      expect(faces.startRanges).toHaveLength(2);
+      expect(faces.startRanges[0]).toMatch(/U\+4e2d/i);
+      expect(faces.used.map((face) => face.range)).toEqual(faces.startRanges);
+      expect(faces.used.map((face) => face.weight).sort()).toEqual(["400", "700"]);
+    }
+  });
+
+  it("takes a character beyond them from the fontsource face that holds it", async () => {
+    // 鑫 (U+946B) is neither in the samples nor in the interface.
+    const before = await notoFaces();
+    expect(before.startRanges.join(",")).not.toMatch(/U\+946b/i);
+    await renderResume(app, doc({ name: "鑫" }), "zh");
+    await settle();
+    const after = await notoFaces();
+    const added = after.used.filter((face) => !before.used.some((f) => f.range === face.range));
+    expect(added).toHaveLength(1);
+    const covers = added[0].range.split(",").some((span) => {
+      const [first, last = first] = span.trim().slice(2).split("-");
+      return parseInt(first, 16) <= 0x946b && 0x946b <= parseInt(last, 16);
+    });
+    expect(covers).toBe(true);
+  });
+});
