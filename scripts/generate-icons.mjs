@@ -1,6 +1,8 @@
 // Turns the icon modules of the pinned react-icons package into one compact glyph table per
-// set under web/public/icons/. The page fetches a table only when a document first names an
-// icon of that set, so the glyphs never weigh on the start-up script.
+// set under web/public/icons/, and cuts each table into shards by a hash of the name
+// (web/public/icons/<set>/<shard>.json, same format, every shard written even when empty).
+// The page fetches a name's shard when a document names it, and a whole table only for the
+// icon picker, so the glyphs never weigh on the start-up script.
 //
 // Table format (JSON):
 //   { "set": "fa", "viewBox": <most common view box>, "attr": <most common root attributes>,
@@ -34,6 +36,17 @@ const sets = {
 
 const force = process.argv.includes("--force");
 
+// As `iconShardCount` and `iconShard` in web/render/icons.ts (a unit test checks the files).
+const shardCount = 128;
+function shardOf(name) {
+  let hash = 0x811c9dc5;
+  for (let index = 0; index < name.length; index += 1) {
+    hash ^= name.charCodeAt(index);
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash % shardCount;
+}
+
 function mtime(path) {
   try {
     return statSync(path).mtimeMs;
@@ -43,7 +56,10 @@ function mtime(path) {
 }
 
 function upToDate(set) {
-  const output = mtime(join(outDir, `${set}.json`));
+  const output = Math.min(
+    mtime(join(outDir, `${set}.json`)),
+    mtime(join(outDir, set, `${shardCount - 1}.json`)),
+  );
   if (output < 0) return false;
   const inputs = [
     join(packageDir, set, "index.js"),
@@ -134,13 +150,24 @@ function buildTable(set, icons) {
   return { set, viewBox, attr, icons: table };
 }
 
+function writeTable(target, table) {
+  const temporary = `${target}.${process.pid}.tmp`;
+  writeFileSync(temporary, JSON.stringify(table));
+  renameSync(temporary, target);
+}
+
 mkdirSync(outDir, { recursive: true });
 for (const set of Object.keys(sets)) {
   if (!force && upToDate(set)) continue;
   const icons = readSet(set);
-  const target = join(outDir, `${set}.json`);
-  const temporary = `${target}.${process.pid}.tmp`;
-  writeFileSync(temporary, JSON.stringify(buildTable(set, icons)));
-  renameSync(temporary, target);
-  console.log(`icons: wrote ${set}.json (${icons.size} icons)`);
+  const table = buildTable(set, icons);
+  // The shards first: the whole table is the one the freshness check reads first.
+  mkdirSync(join(outDir, set), { recursive: true });
+  const shards = Array.from({ length: shardCount }, () => ({}));
+  for (const [name, glyph] of Object.entries(table.icons)) shards[shardOf(name)][name] = glyph;
+  shards.forEach((shard, index) =>
+    writeTable(join(outDir, set, `${index}.json`), { ...table, icons: shard }),
+  );
+  writeTable(join(outDir, `${set}.json`), table);
+  console.log(`icons: wrote ${set}.json and ${shardCount} shards (${icons.size} icons)`);
 }

@@ -1,7 +1,9 @@
 #include "core/assets.hpp"
 
+#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace vitaloom {
@@ -18,6 +20,7 @@ TEST(AssetTable, IsSortedAndEveryEntryDecompresses) {
     const auto bytes = decompress(asset);
     ASSERT_TRUE(bytes.has_value()) << asset.path << ": " << bytes.error();
     EXPECT_FALSE(bytes->empty()) << asset.path;
+    EXPECT_EQ(bytes->size(), asset.size) << asset.path;
   }
 }
 
@@ -67,11 +70,39 @@ TEST(ContentTypes, FollowTheFileKind) {
   }
 }
 
-TEST(AssetData, CorruptDataIsAnError) {
-  const Asset broken{"/broken.js", "text/javascript", "not brotli at all"};
-  EXPECT_FALSE(decompress(broken).has_value());
-  const Asset truncated{"/empty.js", "text/javascript", ""};
-  EXPECT_FALSE(decompress(truncated).has_value());
+std::string brotli_of(const std::string& text) {
+  std::string output(BrotliEncoderMaxCompressedSize(text.size()), '\0');
+  auto size = output.size();
+  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW,
+                                    BROTLI_MODE_GENERIC, text.size(),
+                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size,
+                                    reinterpret_cast<std::uint8_t*>(output.data())));
+  output.resize(size);
+  return output;
+}
+
+TEST(AssetData, DecompressesToTheRecordedSizeOnly) {
+  const std::string text = "<svg>" + std::string(5000, 'x') + "</svg>";
+  const std::string packed = brotli_of(text);
+  const auto whole = decompress(Asset{"/a.svg", "image/svg+xml", packed, text.size()});
+  ASSERT_TRUE(whole.has_value()) << whole.error();
+  EXPECT_EQ(*whole, text);
+
+  struct Case {
+    const char* what;
+    std::string brotli;
+    std::size_t size;
+  };
+  for (const auto& [what, brotli, size] : {
+           Case{"not Brotli", "not brotli at all", 17},
+           Case{"empty", "", 0},
+           Case{"cut short", packed.substr(0, packed.size() / 2), text.size()},
+           Case{"recorded too small", packed, text.size() - 1},
+           Case{"recorded too large", packed, text.size() + 1},
+       }) {
+    const auto result = decompress(Asset{"/a.svg", "image/svg+xml", brotli, size});
+    EXPECT_FALSE(result.has_value()) << what;
+  }
 }
 
 }  // namespace

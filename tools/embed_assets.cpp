@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     out << "constexpr Asset entries[] = {\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
       out << "    {\"" << entries[i].path << "\", \"" << entries[i].type
-          << "\", std::string_view(blob_" << i << ", " << entries[i].compressed.size() << ")},\n";
+          << "\", std::string_view(blob_" << i << ", " << entries[i].compressed.size() << "), "
+          << entries[i].original_size << "},\n";
     }
     out << "};\n\n}  // namespace\n\n"
            "const std::span<const Asset> asset_table{entries};\n\n"

@@ -13,6 +13,7 @@ export function ensureIconTables(): void {
   execFileSync(process.execPath, ["scripts/generate-icons.mjs"], { cwd: repoRoot });
 }
 
-export async function diskIconSetLoader(set: IconSetId): Promise<IconSetFile> {
-  return JSON.parse(readFileSync(`${repoRoot}web/public/icons/${set}.json`, "utf8")) as IconSetFile;
+export async function diskIconSetLoader(set: IconSetId, shard?: number): Promise<IconSetFile> {
+  const file = shard === undefined ? `${set}.json` : `${set}/${shard}.json`;
+  return JSON.parse(readFileSync(`${repoRoot}web/public/icons/${file}`, "utf8")) as IconSetFile;
 }

@@ -9,6 +9,7 @@ import {
   createIconRegistry,
   iconAliases,
   iconSets,
+  iconShard,
   iconSvgMarkup,
   type IconElement,
   type IconRegistry,
@@ -87,6 +88,29 @@ describe("icon tables", () => {
   );
 });
 
+describe("icon shards", () => {
+  it("looked up shard by shard, every name of every set resolves to the whole table's glyph", async () => {
+    const asked: string[] = [];
+    const shardsOnly = createIconRegistry((set, shard) => {
+      asked.push(shard === undefined ? set : `${set}/${shard}`);
+      if (shard === undefined) return Promise.reject(new Error("whole table asked for"));
+      return diskIconSetLoader(set, shard);
+    });
+    const names = iconSets.flatMap((set) => Object.keys(packageSets[set.id]));
+    // A name missing from an earlier set's shard is looked up in the next set's: a round each.
+    for (let round = 0; round < iconSets.length; round += 1) {
+      for (const name of names) shardsOnly.resolveIcon(name);
+      await shardsOnly.iconSetsSettled();
+    }
+    const differing = names.filter(
+      (name) =>
+        JSON.stringify(shardsOnly.resolveIcon(name)) !== JSON.stringify(registry.resolveIcon(name)),
+    );
+    expect(differing).toEqual([]);
+    expect(asked.every((key) => key.includes("/"))).toBe(true);
+  }, 60_000);
+});
+
 describe("resolveIcon", () => {
   it.each([
     ["Mail", "FaEnvelope", "fa"],
@@ -132,17 +156,21 @@ describe("lazy loading", () => {
     icons,
   });
 
+  // Every load of a set (whole or a shard) waits until `open` lets that set's loads finish.
   function fakeRegistry(tables: Partial<Record<IconSetId, IconSetFile>>) {
-    const gates = new Map<IconSetId, () => void>();
+    const gates: { set: IconSetId; release: () => void }[] = [];
     const loader = vi.fn(
-      (set: IconSetId) =>
+      (set: IconSetId, _shard?: number) =>
         new Promise<IconSetFile>((resolve, reject) =>
-          gates.set(set, () => (tables[set] ? resolve(tables[set]) : reject(new Error("404")))),
+          gates.push({
+            set,
+            release: () => (tables[set] ? resolve(tables[set]) : reject(new Error("404"))),
+          }),
         ),
     );
     const open = async (set: IconSetId) => {
-      gates.get(set)?.();
-      await registry.loadIconSet(set);
+      for (const gate of gates.filter((g) => g.set === set)) gate.release();
+      await new Promise((resolve) => setTimeout(resolve, 0));
     };
     const registry = createIconRegistry(loader);
     return { registry, loader, open };
@@ -172,26 +200,32 @@ describe("lazy loading", () => {
     const heard: IconSetId[] = [];
     const unsubscribe = registry.onIconSetLoaded((set) => heard.push(set));
 
+    // Each lookup asks for the name's shard only (the fake answers with the whole table).
+    const gauge = iconShard("FaGaugeHigh");
+    const circle = iconShard("FaCircle");
     expect(registry.resolveIcon("FaGaugeHigh")).toBeUndefined();
     expect(registry.resolveIcon("FaCircle")).toBeUndefined();
-    expect(loader.mock.calls).toEqual([["fa"]]);
+    expect(loader.mock.calls).toEqual([
+      ["fa", gauge],
+      ["fa", circle],
+    ]);
     await open("fa");
-    expect(registry.iconSetsVersion()).toBe(1);
+    expect(registry.iconSetsVersion()).toBe(2);
     expect(registry.resolveIcon("FaCircle")?.children[0].attr.d).toBe("M5");
-    expect(loader.mock.calls).toEqual([["fa"]]);
+    expect(loader.mock.calls).toHaveLength(2);
 
     expect(registry.resolveIcon("FaGaugeHigh")).toBeUndefined();
-    expect(loader.mock.calls).toEqual([["fa"], ["fa6"]]);
+    expect(loader.mock.calls.at(-1)).toEqual(["fa6", gauge]);
     await open("fa6");
     expect(registry.resolveIcon("FaGaugeHigh")?.children[0].attr.d).toBe("M7");
     expect(registry.resolveIcon("FaCircle")?.children[0].attr.d).toBe("M5");
-    expect(heard).toEqual(["fa", "fa6"]);
+    expect(heard).toEqual(["fa", "fa", "fa6"]);
 
     unsubscribe();
     registry.resolveIcon("TbX");
     await open("tb");
-    expect(heard).toEqual(["fa", "fa6"]);
-    expect(registry.iconSetsVersion()).toBe(3);
+    expect(heard).toEqual(["fa", "fa", "fa6"]);
+    expect(registry.iconSetsVersion()).toBe(4);
   });
 
   it("treats a set that fails to load as empty and fetches it only once", async () => {
@@ -202,7 +236,11 @@ describe("lazy loading", () => {
     expect(registry.resolveIcon("FaCircle")).toBeUndefined();
     await open("fa6");
     expect(registry.resolveIcon("FaCircle")?.set).toBe("fa6");
-    expect(loader.mock.calls).toEqual([["fa"], ["fa6"]]);
+    const shard = iconShard("FaCircle");
+    expect(loader.mock.calls).toEqual([
+      ["fa", shard],
+      ["fa6", shard],
+    ]);
     expect(error).toHaveBeenCalledOnce();
     error.mockRestore();
   });

@@ -1,8 +1,10 @@
 // Icon names → glyphs of the six published icon sets. The glyph tables are generated from
-// the react-icons package (scripts/generate-icons.mjs) and served as /icons/<set>.json; a
-// table is fetched the first time a name that could live in it is looked up, so the
-// start-up script carries none of them. Until a table arrives its names resolve to
-// nothing; subscribers hear when it does and render again.
+// the react-icons package (scripts/generate-icons.mjs) and served as /icons/<set>.json, each
+// also cut into shards by a hash of the name (/icons/<set>/<shard>.json). Looking a name up
+// fetches only its shard: a document names a dozen icons, and a whole table (up to 1.5 MB)
+// would be unpacked, sent and parsed for them. The icon picker, which lists whole sets,
+// loads the whole tables. Until a table arrives its names resolve to nothing; subscribers
+// hear when it does and render again.
 
 export type IconSetId = "fa" | "fa6" | "io" | "io5" | "md" | "tb";
 
@@ -79,15 +81,33 @@ export interface IconSetFile {
   icons: Record<string, IconGlyphData>;
 }
 
-export type IconSetLoader = (set: IconSetId) => Promise<IconSetFile>;
+/**
+ * Loads a whole table, or with `shard` the part of it that holds the names of that shard
+ * (any superset serves: a shard is asked only about its own names).
+ */
+export type IconSetLoader = (set: IconSetId, shard?: number) => Promise<IconSetFile>;
 
-export function iconSetUrl(set: IconSetId): string {
-  return `/icons/${set}.json`;
+/** How many shards each table is cut into (scripts/generate-icons.mjs uses the same). */
+export const iconShardCount = 128;
+
+/** The shard of a name: FNV-1a over its UTF-16 code units (the generator's function). */
+export function iconShard(name: string): number {
+  let hash = 0x811c9dc5;
+  for (let index = 0; index < name.length; index += 1) {
+    hash ^= name.charCodeAt(index);
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash % iconShardCount;
 }
 
-export const fetchIconSet: IconSetLoader = async (set) => {
-  const response = await fetch(iconSetUrl(set));
-  if (!response.ok) throw new Error(`HTTP ${response.status} for ${iconSetUrl(set)}`);
+export function iconSetUrl(set: IconSetId, shard?: number): string {
+  return shard === undefined ? `/icons/${set}.json` : `/icons/${set}/${shard}.json`;
+}
+
+export const fetchIconSet: IconSetLoader = async (set, shard) => {
+  const url = iconSetUrl(set, shard);
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`HTTP ${response.status} for ${url}`);
   return (await response.json()) as IconSetFile;
 };
 
@@ -138,22 +158,26 @@ export function candidateSets(name: string): IconSetId[] {
 export interface IconRegistry {
   /** The glyph of a name, or undefined when no loaded set has it (yet). */
   resolveIcon(name: unknown): IconGlyph | undefined;
-  /** Starts loading a set if needed; settles once it is loaded or has failed. */
+  /** Starts loading a whole set if needed; settles once it is loaded or has failed. */
   loadIconSet(set: IconSetId): Promise<void>;
-  /** Called whenever a set has settled; returns the unsubscribe function. */
+  /** Whether the whole set has loaded or failed (shards of it do not count). */
+  isIconSetSettled(set: IconSetId): boolean;
+  /** Called whenever a set or a shard of it has settled; returns the unsubscribe function. */
   onIconSetLoaded(listener: (set: IconSetId) => void): () => void;
-  /** Grows by one each time a set settles; a cheap snapshot for re-rendering. */
+  /** Grows by one each time a set or a shard settles; a cheap snapshot for re-rendering. */
   iconSetsVersion(): number;
-  /** Settles once every set asked for so far has loaded or failed. */
+  /** Settles once every set and shard asked for so far has loaded or failed. */
   iconSetsSettled(): Promise<void>;
   /** Every name of a loaded set, in table order; undefined while it is not loaded. */
   iconNames(set: IconSetId): readonly string[] | undefined;
 }
 
 export function createIconRegistry(loader: IconSetLoader): IconRegistry {
+  // Whole tables by set, shards by "set/shard"; `pending` and `failed` hold both kinds.
   const tables = new Map<IconSetId, IconSetFile>();
-  const pending = new Map<IconSetId, Promise<void>>();
-  const failed = new Set<IconSetId>();
+  const shards = new Map<string, IconSetFile>();
+  const pending = new Map<string, Promise<void>>();
+  const failed = new Set<string>();
   const listeners = new Set<(set: IconSetId) => void>();
   // Only found glyphs are cached, so a name looked up before its set arrived resolves later.
   const cache = new Map<string, IconGlyph>();
@@ -165,24 +189,28 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
     for (const listener of [...listeners]) listener(set);
   }
 
-  function loadIconSet(set: IconSetId): Promise<void> {
-    const started = pending.get(set);
+  function load(set: IconSetId, shard: number | undefined): Promise<void> {
+    const key = shard === undefined ? set : `${set}/${shard}`;
+    const started = pending.get(key);
     if (started) return started;
     const promise = (async () => {
       try {
-        const file = await loader(set);
+        const file = await loader(set, shard);
         if (!isIconSetFile(file)) throw new Error("malformed icon table");
-        tables.set(set, file);
+        if (shard === undefined) tables.set(set, file);
+        else shards.set(key, file);
       } catch (error) {
         // A missing table only costs its icons; the rest of the page stays usable.
-        failed.add(set);
-        console.error(`Failed to load icon set ${set}:`, error);
+        failed.add(key);
+        console.error(`Failed to load icon set ${key}:`, error);
       }
       settle(set);
     })();
-    pending.set(set, promise);
+    pending.set(key, promise);
     return promise;
   }
+
+  const loadIconSet = (set: IconSetId) => load(set, undefined);
 
   function resolveIcon(name: unknown): IconGlyph | undefined {
     if (typeof name !== "string" || name === "") return undefined;
@@ -190,11 +218,14 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
     const cached = cache.get(target);
     if (cached) return cached;
     for (const set of candidateSets(target)) {
-      const table = tables.get(set);
+      // The whole table when it is in (the picker loaded it), else the name's shard.
+      const shard = iconShard(target);
+      const key = `${set}/${shard}`;
+      const table = tables.get(set) ?? shards.get(key);
       if (!table) {
-        if (failed.has(set)) continue;
+        if (failed.has(key)) continue;
         // An earlier set decides first; a later one must not answer while it is loading.
-        void loadIconSet(set);
+        void load(set, shard);
         return undefined;
       }
       const glyph = expandGlyph(set, table, target);
@@ -209,6 +240,7 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
   return {
     resolveIcon,
     loadIconSet,
+    isIconSetSettled: (set) => tables.has(set) || failed.has(set),
     onIconSetLoaded(listener) {
       listeners.add(listener);
       return () => {
@@ -253,6 +285,10 @@ export function loadIconSet(set: IconSetId): Promise<void> {
   return registry.loadIconSet(set);
 }
 
+export function isIconSetSettled(set: IconSetId): boolean {
+  return registry.isIconSetSettled(set);
+}
+
 export function onIconSetLoaded(listener: (set: IconSetId) => void): () => void {
   registryListeners.add(listener);
   return () => {
@@ -264,7 +300,7 @@ export function iconSetsVersion(): number {
   return registry.iconSetsVersion();
 }
 
-/** Settles once every icon set asked for so far has arrived (or failed). */
+/** Settles once every icon set and shard asked for so far has arrived (or failed). */
 export function iconSetsSettled(): Promise<void> {
   return registry.iconSetsSettled();
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <cstdint>
 
 namespace vitaloom {
 
@@ -25,27 +25,29 @@ const Asset* find_asset(std::string_view path, std::span<const Asset> table) {
 }
 
 Result<std::string> decompress(const Asset& asset) {
-  std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> decoder(
-      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
-  if (!decoder) return fail("Cannot create a Brotli decoder");
-
+  // With the size known, one call decodes straight into the final buffer: several times
+  // faster than growing a string chunk by chunk (the page's script is unpacked on the UI
+  // thread while the page waits for it).
+  auto result = BROTLI_DECODER_RESULT_ERROR;
+  std::size_t decoded = 0;
   std::string output;
-  std::array<std::uint8_t, 1 << 16> chunk{};
-  auto available_in = asset.brotli.size();
-  const auto* next_in = reinterpret_cast<const std::uint8_t*>(asset.brotli.data());
-  for (;;) {
-    auto available_out = chunk.size();
-    auto* next_out = chunk.data();
-    const auto status = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in,
-                                                      &available_out, &next_out, nullptr);
-    output.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - available_out);
-    if (status == BROTLI_DECODER_RESULT_SUCCESS) return output;
-    if (status == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) continue;
-    if (status == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT) {
-      return fail("Truncated asset " + std::string(asset.path));
-    }
-    return fail("Corrupt asset " + std::string(asset.path) + ": " +
-                BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())));
+  output.resize_and_overwrite(asset.size, [&](char* data, std::size_t size) {
+    decoded = size;
+    result = BrotliDecoderDecompress(asset.brotli.size(),
+                                     reinterpret_cast<const std::uint8_t*>(asset.brotli.data()),
+                                     &decoded, reinterpret_cast<std::uint8_t*>(data));
+    return result == BROTLI_DECODER_RESULT_SUCCESS ? decoded : 0;
+  });
+  if (result == BROTLI_DECODER_RESULT_SUCCESS && decoded == asset.size) return output;
+  const std::string path(asset.path);
+  switch (result) {
+    case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
+      return fail("Truncated asset " + path);
+    case BROTLI_DECODER_RESULT_SUCCESS:
+    case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
+      return fail("Asset " + path + " does not have its recorded size");
+    default:
+      return fail("Corrupt asset " + path);
   }
 }
 

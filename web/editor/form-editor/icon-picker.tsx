@@ -13,6 +13,7 @@ import {
   iconNames,
   iconSets,
   iconSetsVersion,
+  isIconSetSettled,
   loadIconSet,
   onIconSetLoaded,
   resolveIcon,
@@ -41,7 +42,7 @@ function useLoadedIconNames(): { tables: IconNames[]; complete: boolean } {
       if (names) tables.push({ set: info.id, names });
     }
     // A set that failed to load counts as settled: it has no names to offer.
-    return { tables, complete: version >= iconSets.length };
+    return { tables, complete: iconSets.every((info) => isIconSetSettled(info.id)) };
   }, [version]);
 }
 
