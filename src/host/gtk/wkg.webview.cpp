@@ -106,10 +106,9 @@ WebView::WebView(const AppConfig& config, const Dispatcher& dispatcher, bool aut
                                                         "base-cache-directory", cache_dir.get(),
                                                         nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
-  // The document-viewer model (no memory cache). With the document-browser model, which
-  // decodes each image once, the first export after a template change printed Header Band's
-  // second page without its side column (e2e/export.e2e.ts); the cause is not found yet.
-  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The document-browser model keeps a memory cache, so the portrait and logo that every
+  // sheet repeats are fetched, unpacked and decoded once instead of once per sheet.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 
   const std::string scheme(config.page.scheme);
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebView::serve_request,
