@@ -18,7 +18,8 @@
 //     baseline is the static page's first contentful paint;
 //   - memory after start: the summed proportional set size (PSS, /proc/PID/smaps_rollup) of
 //     the process and every process below it (the web engine's), read once the start settled;
-//     PSS shares each shared page among its users, so the sum counts it once;
+//     PSS shares each shared page among its users, so the sum counts it once; also its
+//     anonymous part alone, which other processes mapping the same libraries do not move;
 //   - template and theme changes: from the change of the document to the painted frame once
 //     the preview stopped changing (it follows the shell in renders of its own), several
 //     times per run, and the same changes once more with every template met before; the
@@ -38,6 +39,7 @@ import {
   procStat,
   sleep,
   startDriverDisplay,
+  treeAnonMb,
   treePssMb,
 } from "./bench/harness.mjs";
 
@@ -110,6 +112,7 @@ async function staticRun(port) {
       pageMs: painted.t,
       cpuMs,
       pssMb: treePssMb(app),
+      anonMb: treeAnonMb(app),
     };
   } finally {
     await browser.deleteSession().catch(() => undefined);
@@ -170,6 +173,7 @@ async function appRun(port, index, baseline, executable, label) {
     // Read a second after the start settled, so this includes that idle second.
     const cpuMs = treeCpuMs(app);
     const pssMb = treePssMb(app);
+    const anonMb = treeAnonMb(app);
     const idleFrames = await shell(browser, async () => {
       const times = [];
       for (let round = 0; round < 10; round += 1) {
@@ -252,6 +256,8 @@ async function appRun(port, index, baseline, executable, label) {
       idleFrames,
       pssMb,
       baselinePssMb: baseline.pssMb,
+      anonMb,
+      baselineAnonMb: baseline.anonMb,
       longPssMb,
     };
     console.log(
@@ -263,7 +269,8 @@ async function appRun(port, index, baseline, executable, label) {
         `(again: ${figures.warmTemplate.toFixed(1)} ms, ${figures.warmTheme.toFixed(1)} ms) ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
         `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
-        `×${(pssMb / baseline.pssMb).toFixed(2)}), with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
+        `×${(pssMb / baseline.pssMb).toFixed(2)}; anonymous part ${anonMb.toFixed(0)} MiB, static page ` +
+        `${baseline.anonMb.toFixed(0)} MiB), with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
         `load average ${readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`,
     );
     return figures;
@@ -323,6 +330,10 @@ function summary(results, title) {
   console.log(
     `  memory after start (PSS of the process tree)       ${pick("pssMb").toFixed(0)} MiB; ` +
       `static page ${pick("baselinePssMb").toFixed(0)} MiB; ratio ×${ratio("pssMb", "baselinePssMb").toFixed(2)}`,
+  );
+  console.log(
+    `  of which anonymous (not shared with other processes) ${pick("anonMb").toFixed(0)} MiB; ` +
+      `static page ${pick("baselineAnonMb").toFixed(0)} MiB`,
   );
   if (entries > 0) {
     console.log(

@@ -90,12 +90,14 @@ export function descendants(root) {
   return found;
 }
 
-/** Proportional set size of one process: shared pages count once across their users. */
-export function pssKilobytes(pid) {
+/**
+ * Proportional set size of one process: shared pages count once across their users. With
+ * `field` "Pss_Anon", only its anonymous (private heap) part.
+ */
+export function pssKilobytes(pid, field = "Pss") {
   try {
-    return Number(
-      /^Pss:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0,
-    );
+    const pattern = new RegExp(`^${field}:\\s+(\\d+) kB$`, "m");
+    return Number(pattern.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0);
   } catch {
     return 0;
   }
@@ -104,6 +106,14 @@ export function pssKilobytes(pid) {
 /** Summed PSS of a process tree, in MiB. */
 export const treePssMb = (root) =>
   descendants(root).reduce((sum, pid) => sum + pssKilobytes(pid), 0) / 1024;
+
+/**
+ * The anonymous part of a process tree's PSS, in MiB. The file-backed part (the engine's
+ * libraries) is shared with every other process that maps them, so on a busy machine it
+ * moves with what else runs; the anonymous part does not.
+ */
+export const treeAnonMb = (root) =>
+  descendants(root).reduce((sum, pid) => sum + pssKilobytes(pid, "Pss_Anon"), 0) / 1024;
 
 /** The boot time, in ms since the epoch: process start times in /proc count from it. */
 export const bootTimeMs =
