@@ -108,7 +108,7 @@ export function madePortrait(
 }
 
 /**
- * The printable form made at once when the image has been decoded before (another slot of
+ * The printable form made at once when the image has been loaded before (another slot of
  * the same portrait): a template shown for the first time then paints its portrait
  * printable in its first frame instead of swapping it in later. Undefined otherwise.
  */
@@ -119,7 +119,7 @@ export function printablePortraitNow(
 ): string | undefined {
   const made = madePortrait(url, tone, slot);
   if (made !== undefined) return made;
-  const source = sources.get(url)?.bitmap;
+  const source = sources.get(url)?.image;
   if (!source) return undefined;
   let src: string;
   try {
@@ -131,55 +131,43 @@ export function printablePortraitNow(
   return src;
 }
 
-// The decoded portrait, kept for the next slot: decoding the original (a 1024 px JPEG for the
-// samples) is most of the work of making a printable form. One portrait at a time.
-const sources = new Map<
-  string,
-  { decoded: Promise<ImageBitmap | HTMLImageElement>; bitmap?: ImageBitmap }
->();
+// The loaded portrait, kept for the next slot: a template shown for the first time draws
+// its printable form from it at once. The element, not a copy of its pixels: the engine
+// keeps or drops the decoded pixels as it does for any image (a drawing after they were
+// dropped decodes again), so this holds no memory of its own. One portrait at a time.
+const sources = new Map<string, { loaded: Promise<HTMLImageElement>; image?: HTMLImageElement }>();
 
-function decodedSource(url: string): Promise<ImageBitmap | HTMLImageElement> {
+function decodedSource(url: string): Promise<HTMLImageElement> {
   const known = sources.get(url);
-  if (known) return known.decoded;
-  for (const [other, entry] of sources) {
-    entry.bitmap?.close();
-    sources.delete(other);
-  }
-  const entry: { decoded: Promise<ImageBitmap | HTMLImageElement>; bitmap?: ImageBitmap } = {
-    decoded: decode(url),
+  if (known) return known.loaded;
+  sources.clear();
+  const entry: { loaded: Promise<HTMLImageElement>; image?: HTMLImageElement } = {
+    loaded: decode(url),
   };
   sources.set(url, entry);
-  entry.decoded.then(
-    (source) => {
-      if (typeof ImageBitmap !== "undefined" && source instanceof ImageBitmap) {
-        if (sources.get(url) === entry) entry.bitmap = source;
-        else source.close();
-      }
-    },
+  entry.loaded.then(
+    (image) => (entry.image = image),
     () => sources.get(url) === entry && sources.delete(url),
   );
-  return entry.decoded;
+  return entry.loaded;
 }
 
-async function decode(url: string): Promise<ImageBitmap | HTMLImageElement> {
+async function decode(url: string): Promise<HTMLImageElement> {
   const image = new Image();
   image.src = url;
   await image.decode();
   if (image.naturalWidth === 0 || image.naturalHeight === 0) {
     throw new Error("the portrait has no pixels");
   }
-  return typeof createImageBitmap === "undefined" ? image : createImageBitmap(image);
+  return image;
 }
 
 function draw(
-  source: ImageBitmap | HTMLImageElement,
+  source: HTMLImageElement,
   tone: PortraitTone,
   slot: { width: number; height: number },
 ): string {
-  const natural =
-    source instanceof HTMLImageElement
-      ? { width: source.naturalWidth, height: source.naturalHeight }
-      : { width: source.width, height: source.height };
+  const natural = { width: source.naturalWidth, height: source.naturalHeight };
   const size = portraitSize(natural, slot);
   const canvas = document.createElement("canvas");
   canvas.width = size.width;
