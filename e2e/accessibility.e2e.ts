@@ -93,6 +93,8 @@ describe("axe-core audit of the interface", () => {
 
     await chooseMenuItem(browser, "视图", "模板");
     await waitForShell(browser, (s) => s.activeView === "templates", "no gallery");
+    // The menu fades out after its choice; audited mid-fade its items read as low contrast.
+    await browser.$("[role=menu]").waitForExist({ reverse: true, timeout: 10_000 });
     found.gallery = await seriousViolations(browser);
     await browser.keys("Escape");
     await waitForShell(browser, (s) => s.activeView === "editor", "still in the gallery");
