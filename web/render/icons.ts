@@ -217,9 +217,9 @@ export function createIconRegistry(loader: IconSetLoader): IconRegistry {
     const target = Object.hasOwn(iconAliases, name) ? iconAliases[name] : name;
     const cached = cache.get(target);
     if (cached) return cached;
+    const shard = iconShard(target);
     for (const set of candidateSets(target)) {
       // The whole table when it is in (the picker loaded it), else the name's shard.
-      const shard = iconShard(target);
       const key = `${set}/${shard}`;
       const table = tables.get(set) ?? shards.get(key);
       if (!table) {

@@ -99,7 +99,7 @@ export function printablePortrait(
 }
 
 /** The printable form when it has been made already (a slot shown before), else undefined. */
-export function madePortrait(
+function madePortrait(
   url: string,
   tone: PortraitTone,
   slot: { width: number; height: number },
