@@ -47,7 +47,10 @@ function splitCjkFaces(): Plugin {
     enforce: "pre",
     transform(code, id) {
       if (!/[\\/]@fontsource[\\/]noto-sans-sc[\\/].*\.css$/.test(id)) return null;
-      const renamed = code.replace(/font-family:\s*['"]Noto Sans SC['"]/g, `font-family: '${splitCjkFamily}'`);
+      const renamed = code.replace(
+        /font-family:\s*['"]Noto Sans SC['"]/g,
+        `font-family: '${splitCjkFamily}'`,
+      );
       if (renamed === code) throw new Error(`no Noto Sans SC faces to rename in ${id}`);
       return renamed;
     },
