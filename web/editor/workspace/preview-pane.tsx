@@ -1,13 +1,25 @@
-import { memo, useDeferredValue, useMemo, useState } from "react";
+import {
+  memo,
+  useDeferredValue,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
 import { isLongDocument, replacesMostEntries } from "../../render/long-document";
 import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
+import { documentText, pageIdleClock, prepareTemplateFaces } from "../../render/template-faces";
+import { differsOnlyIn } from "../../render/theme-rules";
 
 // Memoised: the pane re-renders with the new document at once but shows the deferred one;
 // that first render must not lay the old document out again.
 const DeferredPages = memo(TemplatePages);
+
+const lookFields = ["template", "theme"] as const;
 
 export interface PreviewPaneProps {
   data: ResumeData;
@@ -27,7 +39,15 @@ export const PreviewPane = memo(function PreviewPane({
   lang,
   onAvatarChange,
 }: PreviewPaneProps) {
-  const shownData = useDeferredValue(data);
+  const deferredData = useDeferredValue(data);
+  // Another template or theme alone is shown in the shell's own commit: one layout and one
+  // paint of the window, where the deferred render would follow the shell's frame with a
+  // frame of its own. Edits of the content, and long documents (whose pages are rendered
+  // in slices), stay deferred.
+  const shownData =
+    deferredData !== data && differsOnlyIn(deferredData, data, lookFields) && !isLongDocument(data)
+      ? data
+      : deferredData;
   const long = useMemo(() => isLongDocument(shownData), [shownData]);
   // A long document that replaced most of the one shown is shown afresh, in steps, rather
   // than laid out again in place in one go.
@@ -37,6 +57,31 @@ export const PreviewPane = memo(function PreviewPane({
     if (long && replacesMostEntries(shown.data, shownData)) fillEpoch += 1;
     setShown({ data: shownData, fillEpoch });
   }
+  // Once the first pages stand in their faces, the other templates' faces load in idle
+  // moments, for the text shown by then.
+  const latestData = useRef(shownData);
+  useLayoutEffect(() => {
+    latestData.current = shownData;
+  });
+  useEffect(() => {
+    const fonts = globalThis.document?.fonts;
+    if (!fonts) return;
+    let cancel: (() => void) | undefined;
+    let live = true;
+    void fonts.ready.then(() => {
+      if (live) {
+        cancel = prepareTemplateFaces(
+          () => documentText(latestData.current),
+          fonts,
+          pageIdleClock(),
+        );
+      }
+    });
+    return () => {
+      live = false;
+      cancel?.();
+    };
+  }, []);
   const [pageCount, setPageCount] = useState(1);
   const [scrollRoot, setScrollRoot] = useState<HTMLDivElement | null>(null);
   return (
