@@ -1,18 +1,9 @@
-import {
-  memo,
-  useDeferredValue,
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  useState,
-} from "react";
+import { memo, useDeferredValue, useMemo, useState } from "react";
 import type { ResumeData } from "../../document";
 import type { Lang } from "../../document/texts";
 import { isLongDocument, replacesMostEntries } from "../../render/long-document";
 import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
-import { documentText, pageIdleClock, prepareTemplateFaces } from "../../render/template-faces";
 import { differsOnlyIn } from "../../render/theme-rules";
 
 // Memoised: the pane re-renders with the new document at once but shows the deferred one;
@@ -57,31 +48,6 @@ export const PreviewPane = memo(function PreviewPane({
     if (long && replacesMostEntries(shown.data, shownData)) fillEpoch += 1;
     setShown({ data: shownData, fillEpoch });
   }
-  // Once the first pages stand in their faces, the other templates' faces load in idle
-  // moments, for the text shown by then.
-  const latestData = useRef(shownData);
-  useLayoutEffect(() => {
-    latestData.current = shownData;
-  });
-  useEffect(() => {
-    const fonts = globalThis.document?.fonts;
-    if (!fonts) return;
-    let cancel: (() => void) | undefined;
-    let live = true;
-    void fonts.ready.then(() => {
-      if (live) {
-        cancel = prepareTemplateFaces(
-          () => documentText(latestData.current),
-          fonts,
-          pageIdleClock(),
-        );
-      }
-    });
-    return () => {
-      live = false;
-      cancel?.();
-    };
-  }, []);
   const [pageCount, setPageCount] = useState(1);
   const [scrollRoot, setScrollRoot] = useState<HTMLDivElement | null>(null);
   return (
