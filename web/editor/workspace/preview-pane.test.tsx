@@ -34,13 +34,13 @@ function shown(container: HTMLElement) {
 describe("PreviewPane", () => {
   // A change of template or theme alone is painted with the shell's commit; an edit of the
   // content follows in a render of its own, after the shell's frame.
-  it.each([
+  it.each<[string, Partial<ResumeData>, boolean]>([
     ["another template", { template: "headerBand" }, true],
     ["another theme", { theme: "red" }, true],
     ["another template and theme", { template: "swissRail", theme: "teal" }, true],
     ["another name", { name: "Grace" }, false],
     ["another template and name", { template: "headerBand", name: "Grace" }, false],
-  ] as const)("%s: shown in the same commit = %s", async (_case, change, atOnce) => {
+  ])("%s: shown in the same commit = %s", async (_case, change, atOnce) => {
     const onAvatarChange = () => undefined;
     const container = document.body.appendChild(document.createElement("div"));
     root = createRoot(container);
@@ -48,7 +48,7 @@ describe("PreviewPane", () => {
       root!.render(<PreviewPane data={base} lang="en" onAvatarChange={onAvatarChange} />),
     );
     const before = shown(container);
-    const next = { ...base, ...change } as ResumeData;
+    const next: ResumeData = { ...base, ...change };
     flushSync(() =>
       root!.render(<PreviewPane data={next} lang="en" onAvatarChange={onAvatarChange} />),
     );
