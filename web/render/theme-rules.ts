@@ -101,14 +101,23 @@ export function pageThemeKey(theme: unknown): ThemeKey {
   return isThemeKey(theme) ? theme : defaultThemeKey;
 }
 
-/** Whether `next` is `previous` with another theme and every other field the same value. */
-export function differsOnlyInTheme(previous: ResumeData, next: ResumeData): boolean {
+/** Whether `next` is `previous` with every field but `fields` the same value. */
+export function differsOnlyIn(
+  previous: ResumeData,
+  next: ResumeData,
+  fields: readonly (keyof ResumeData)[],
+): boolean {
   const a = previous as unknown as Record<string, unknown>;
   const b = next as unknown as Record<string, unknown>;
   const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
-  keys.delete("theme");
+  for (const field of fields) keys.delete(field);
   for (const key of keys) if (!Object.is(a[key], b[key])) return false;
   return true;
+}
+
+/** Whether `next` is `previous` with another theme and every other field the same value. */
+export function differsOnlyInTheme(previous: ResumeData, next: ResumeData): boolean {
+  return differsOnlyIn(previous, next, ["theme"]);
 }
 
 const styleElementId = "resume-theme-rules";

@@ -4,10 +4,13 @@ import type { Lang } from "../../document/texts";
 import { isLongDocument, replacesMostEntries } from "../../render/long-document";
 import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
+import { differsOnlyIn } from "../../render/theme-rules";
 
 // Memoised: the pane re-renders with the new document at once but shows the deferred one;
 // that first render must not lay the old document out again.
 const DeferredPages = memo(TemplatePages);
+
+const lookFields = ["template", "theme"] as const;
 
 export interface PreviewPaneProps {
   data: ResumeData;
@@ -27,7 +30,15 @@ export const PreviewPane = memo(function PreviewPane({
   lang,
   onAvatarChange,
 }: PreviewPaneProps) {
-  const shownData = useDeferredValue(data);
+  const deferredData = useDeferredValue(data);
+  // Another template or theme alone is shown in the shell's own commit: one layout and one
+  // paint of the window, where the deferred render would follow the shell's frame with a
+  // frame of its own. Edits of the content, and long documents (whose pages are rendered
+  // in slices), stay deferred.
+  const shownData =
+    deferredData !== data && differsOnlyIn(deferredData, data, lookFields) && !isLongDocument(data)
+      ? data
+      : deferredData;
   const long = useMemo(() => isLongDocument(shownData), [shownData]);
   // A long document that replaced most of the one shown is shown afresh, in steps, rather
   // than laid out again in place in one go.
