@@ -33,6 +33,29 @@ function woff2Only(): Plugin {
     },
   };
 }
+// Noto Sans SC comes as ~100 faces per weight split by character ranges (9,000 spans in
+// all). The engine copies every span of a family into its lookup table for each size and
+// weight that sets a character the first face lacks, some 0.5 MiB each; the start-up faces
+// (generated/start-faces.css) already hold every character the window shows at start. So
+// the split faces get a family of their own, named after the start-up family in every
+// font stack: the engine builds their table only for text that needs a character beyond
+// the start-up faces, and takes the same face for every character as before.
+const splitCjkFamily = "Noto Sans SC Ranges";
+function splitCjkFaces(): Plugin {
+  return {
+    name: "vitaloom-split-cjk-faces",
+    enforce: "pre",
+    transform(code, id) {
+      if (!/[\\/]@fontsource[\\/]noto-sans-sc[\\/].*\.css$/.test(id)) return null;
+      const renamed = code.replace(
+        /font-family:\s*['"]Noto Sans SC['"]/g,
+        `font-family: '${splitCjkFamily}'`,
+      );
+      if (renamed === code) throw new Error(`no Noto Sans SC faces to rename in ${id}`);
+      return renamed;
+    },
+  };
+}
 // The host builds the page's Content-Security-Policy and lets the page connect to this
 // origin only; it reads the origin from this file of the build output (no file: no update
 // host).
@@ -52,7 +75,7 @@ const updateOriginFile: Plugin = {
 export default defineConfig({
   root: "web",
   publicDir: "public",
-  plugins: [woff2Only(), react(), tailwindcss(), updateOriginFile],
+  plugins: [woff2Only(), splitCjkFaces(), react(), tailwindcss(), updateOriginFile],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),

@@ -3,11 +3,11 @@ import type { RunningApp } from "./harness";
 import { doc, renderResume, startRenderApp } from "./render-support";
 import { answerQuestion, choose, questionShown, waitForShell } from "./shell-support";
 
-// Noto Sans SC comes as the fontsource faces split by character ranges plus two start-up
-// faces (built by scripts/generate-start-faces.mjs) declared after them for the characters
-// the window shows at start. The engine must take the start-up faces first for those, so
-// a start reads no other face of the family, and must still take every other character
-// from the fontsource faces.
+// Noto Sans SC comes as two start-up faces (built by scripts/generate-start-faces.mjs) for
+// the characters the window shows at start, and the fontsource faces split by character
+// ranges, under a family of their own that every font stack names right after it. The
+// engine must take the start-up faces for those characters, so a start reads no split
+// face, and must still take every other character from the split face that holds it.
 
 let app: RunningApp;
 
@@ -23,7 +23,7 @@ afterAll(async () => {
 interface NotoFaces {
   /** The unicode-range of the start-up faces' rules, as the engine writes it. */
   startRanges: string[];
-  /** The faces of the family that are loading or loaded: weight and unicode-range. */
+  /** The faces of either family that are loading or loaded: weight and unicode-range. */
   used: { weight: string; range: string }[];
 }
 
@@ -40,7 +40,7 @@ function notoFaces(): Promise<NotoFaces> {
         }
       }
       const used = [...document.fonts]
-        .filter((face) => face.family.replace(/"/g, "") === "Noto Sans SC")
+        .filter((face) => /^Noto Sans SC( Ranges)?$/.test(face.family.replace(/"/g, "")))
         .filter((face) => face.status !== "unloaded")
         .map((face) => ({ weight: face.weight, range: face.unicodeRange }));
       done({ startRanges, used });
@@ -84,11 +84,16 @@ describe("Noto Sans SC at start", () => {
     await settle();
     const after = await notoFaces();
     const added = after.used.filter((face) => !before.used.some((f) => f.range === face.range));
-    expect(added).toHaveLength(1);
-    const covers = added[0].range.split(",").some((span) => {
-      const [first, last = first] = span.trim().slice(2).split("-");
-      return parseInt(first, 16) <= 0x946b && 0x946b <= parseInt(last, 16);
-    });
-    expect(covers).toBe(true);
+    const covers = (face: { range: string }) =>
+      face.range.split(",").some((span) => {
+        const [first, last = first] = span.trim().slice(2).split("-");
+        return parseInt(first, 16) <= 0x946b && 0x946b <= parseInt(last, 16);
+      });
+    expect(added.filter(covers)).toHaveLength(1);
+    // Besides, the engine reads the split family's first face (the one declared last, its
+    // Latin range: 13 KB) when it first looks a character up in that family; nothing else.
+    const others = added.filter((face) => !covers(face));
+    expect(others.length).toBeLessThanOrEqual(1);
+    for (const face of others) expect(face.range).toMatch(/^U\+0-ff,/i);
   });
 });

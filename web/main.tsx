@@ -2,6 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";
 import { startShellRequests } from "./editor/app-shell";
+import { showStoredColorScheme } from "./editor/color-scheme/color-scheme-provider";
 import { isAutomation, isHost } from "./host/bridge";
 import "./page-fonts";
 import "./styles.css";
@@ -21,6 +22,7 @@ if (exportMode) {
   // lays out and paints the sample once instead of the empty document first and the sample
   // after it, in fallback faces and then again in its own.
   const ready = startShellRequests();
+  showStoredColorScheme();
   const longest = new Promise((resolve) => setTimeout(resolve, firstRenderWaitMs));
   void Promise.race([ready, longest]).then(() =>
     createRoot(container).render(

@@ -1,13 +1,14 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { ColorSchemeProvider } from "./color-scheme/color-scheme-provider";
+import { ColorSchemeProvider, showStoredColorScheme } from "./color-scheme/color-scheme-provider";
 import { ToastProvider, useToast } from "./toast/toast-provider";
 
 afterEach(() => {
   cleanup();
   localStorage.clear();
   document.documentElement.className = "";
+  document.documentElement.style.colorScheme = "";
   vi.useRealTimers();
 });
 
@@ -56,6 +57,26 @@ describe("ColorSchemeProvider", () => {
     );
     await act(() => new Promise((done) => requestAnimationFrame(done)));
     expect(blockers()).toHaveLength(0);
+  });
+
+  it("keeps the scheme shown before the first render without restyling the page", () => {
+    localStorage.setItem("theme", "dark");
+    showStoredColorScheme();
+    expect(root().contains("dark")).toBe(true);
+    expect(document.documentElement.style.colorScheme).toBe("dark");
+    const added: Node[] = [];
+    const observer = new MutationObserver((records) => {
+      for (const record of records) added.push(...record.addedNodes);
+    });
+    observer.observe(document.head, { childList: true });
+    render(<ColorSchemeProvider>{null}</ColorSchemeProvider>);
+    const changes = observer.takeRecords();
+    observer.disconnect();
+    for (const record of changes) added.push(...record.addedNodes);
+    // No transition blocker came and went: the scheme was in place already.
+    expect(added).toEqual([]);
+    expect(root().contains("dark")).toBe(true);
+    expect(root().contains("light")).toBe(false);
   });
 
   it("follows another window's change of the stored mode, and its removal", () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { createDefaultResume, type ResumeData } from "../document";
 import { setIconSetLoader, type IconSetFile } from "../render/icons";
-import { preloadForDocument } from "./startup-preload";
+import { charactersOutside, preloadForDocument, unicodeSpans } from "./startup-preload";
 
 describe("preloadForDocument", () => {
   it("asks for the document's icon tables and both CJK weights for its text, portrait left out", () => {
@@ -22,7 +22,7 @@ describe("preloadForDocument", () => {
     const load = vi.fn(async (_font: string, _text: string) => []);
     void preloadForDocument(document, { load } as unknown as FontFaceSet);
     expect(asked).toEqual(["md", "tb"]);
-    const cjk = load.mock.calls.filter(([font]) => font.includes("Noto Sans SC"));
+    const cjk = load.mock.calls.filter(([font]) => font.endsWith('"Noto Sans SC"'));
     expect(cjk.map(([font]) => font)).toEqual([
       '400 16px "Noto Sans SC"',
       '700 16px "Noto Sans SC"',
@@ -31,6 +31,52 @@ describe("preloadForDocument", () => {
     for (const piece of ["李雷", "联系", "技能", "ß"]) expect(text).toContain(piece);
     expect(text).not.toContain("QUJD");
     expect(load.mock.calls.map(([font]) => font)).toContain("400 16px Inter");
+  });
+
+  it("asks the split CJK faces only for the characters the start-up faces lack", () => {
+    setIconSetLoader(async (set): Promise<IconSetFile> => ({
+      set,
+      viewBox: "",
+      attr: {},
+      icons: {},
+    }));
+    const startFaces = [
+      { family: '"Noto Sans SC"', weight: "400", unicodeRange: "U+674e, U+96f7" },
+      { family: '"Noto Sans SC"', weight: "700", unicodeRange: "U+674e" },
+      { family: "Inter", weight: "400", unicodeRange: "U+0-ff" },
+    ];
+    const split = (document: ResumeData) => {
+      const load = vi.fn(async (_font: string, _text: string) => []);
+      const fonts = { load, forEach: (visit: (face: object) => void) => startFaces.forEach(visit) };
+      void preloadForDocument(document, fonts as unknown as FontFaceSet);
+      return load.mock.calls.filter(([font]) => font.endsWith('"Noto Sans SC Ranges"'));
+    };
+    const named = (name: string): ResumeData => ({
+      ...createDefaultResume(),
+      name,
+      title: "",
+      leftSections: [],
+      mainSections: [],
+    });
+    // 李 (U+674E) is in both start-up weights, 雷 (U+96F7) in the regular one only, 鑫 in none.
+    const calls = split(named("李雷鑫"));
+    expect(calls.map(([font]) => font)).toEqual([
+      '400 16px "Noto Sans SC Ranges"',
+      '700 16px "Noto Sans SC Ranges"',
+    ]);
+    expect(calls[0]![1]).toContain("鑫");
+    expect(calls[0]![1]).not.toMatch(/[李雷]/u);
+    expect(calls[1]![1]).toContain("雷");
+    expect(calls[1]![1]).not.toContain("李");
+  });
+
+  it("reads unicode-range spans as the engine writes them", () => {
+    expect(unicodeSpans("U+4e00, U+4e03-4e05,U+1F6?? , junk")).toEqual([
+      [0x4e00, 0x4e00],
+      [0x4e03, 0x4e05],
+      [0x1f600, 0x1f6ff],
+    ]);
+    expect(charactersOutside("一丁七丄丅万", unicodeSpans("U+4e00, U+4e03-4e05"))).toBe("丁万");
   });
 
   it("settles once every face is in, also when one of them fails", async () => {

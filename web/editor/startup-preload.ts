@@ -7,8 +7,13 @@
 import type { ResumeData } from "../document";
 import { resolveIcon } from "../render/icons";
 
-// The weights the CJK face comes in; every weight the pages use maps onto one of them.
-const documentFonts = ['400 16px "Noto Sans SC"', '700 16px "Noto Sans SC"'];
+// The CJK face: the start-up faces (the characters the window shows at start) and, as a
+// family of their own after them in every font stack, the faces split by character ranges
+// for every other character. In the weights both come in; every weight the pages use maps
+// onto one of them.
+const startCjkFamily = "Noto Sans SC";
+const splitCjkFamily = "Noto Sans SC Ranges";
+const cjkWeights = ["400", "700"];
 // The interface's own faces at start (its Latin text, labels, headings and the sample's
 // Latin text in the first template); others load when something uses them.
 const interfaceFonts = [
@@ -31,11 +36,54 @@ export function preloadForDocument(
     const text = JSON.stringify(document, (key, value: unknown) =>
       key === "avatarUrl" ? undefined : value,
     );
-    for (const font of documentFonts) loads.push(fonts.load(font, text));
+    for (const weight of cjkWeights) {
+      loads.push(fonts.load(`${weight} 16px "${startCjkFamily}"`, text));
+      // The engine takes a character from the start-up faces where they hold it, so only
+      // the characters they lack pick split faces (as they would in layout).
+      const rest = charactersOutside(text, startSpans(fonts, weight));
+      if (rest !== "") loads.push(fonts.load(`${weight} 16px "${splitCjkFamily}"`, rest));
+    }
     for (const font of interfaceFonts) loads.push(fonts.load(font, "Vitaloom"));
   }
   for (const section of document.leftSections) {
     for (const item of section.items) resolveIcon(item.icon);
   }
   return Promise.allSettled(loads).then(() => undefined);
+}
+
+/** The code point spans of a unicode-range descriptor, such as "U+4e00, U+4e03-4e05". */
+export function unicodeSpans(range: string): [number, number][] {
+  const spans: [number, number][] = [];
+  for (const part of range.split(",")) {
+    const match = /^\s*U\+([0-9a-f?]+)(?:-([0-9a-f]+))?\s*$/i.exec(part);
+    if (!match) continue;
+    const [, first = "", last] = match;
+    // A wildcard ("U+4??") spans every digit it stands for.
+    const from = Number.parseInt(first.replace(/\?/g, "0"), 16);
+    const to = Number.parseInt(last ?? first.replace(/\?/g, "f"), 16);
+    if (Number.isFinite(from) && Number.isFinite(to)) spans.push([from, to]);
+  }
+  return spans;
+}
+
+/** The distinct characters of `text` that no span holds. */
+export function charactersOutside(text: string, spans: readonly [number, number][]): string {
+  const outside = new Set<string>();
+  for (const character of text) {
+    const code = character.codePointAt(0)!;
+    if (!spans.some(([from, to]) => from <= code && code <= to)) outside.add(character);
+  }
+  return [...outside].join("");
+}
+
+/** What the start-up CJK faces of `weight` hold, as the page declares them. */
+function startSpans(fonts: FontFaceSet, weight: string): [number, number][] {
+  const spans: [number, number][] = [];
+  if (typeof fonts.forEach !== "function") return spans;
+  fonts.forEach((face) => {
+    if (face.family.replace(/["']/g, "") === startCjkFamily && face.weight === weight) {
+      spans.push(...unicodeSpans(face.unicodeRange));
+    }
+  });
+  return spans;
 }
