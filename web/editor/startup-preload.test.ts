@@ -59,6 +59,8 @@ describe("preloadForDocument", () => {
       mainSections: [],
     });
     // 李 (U+674E) is in both start-up weights, 雷 (U+96F7) in the regular one only, 鑫 in none.
+    // Latin text is the Latin face's, which the stacks name first.
+    expect(split(named("Li Lei ß"))).toEqual([]);
     const calls = split(named("李雷鑫"));
     expect(calls.map(([font]) => font)).toEqual([
       '400 16px "Noto Sans SC Ranges"',

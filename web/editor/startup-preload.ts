@@ -14,6 +14,8 @@ import { resolveIcon } from "../render/icons";
 const startCjkFamily = "Noto Sans SC";
 const splitCjkFamily = "Noto Sans SC Ranges";
 const cjkWeights = ["400", "700"];
+// The face every text stack names before the CJK faces.
+const latinFamily = "Inter";
 // The interface's own faces at start (its Latin text, labels, headings and the sample's
 // Latin text in the first template); others load when something uses them.
 const interfaceFonts = [
@@ -38,9 +40,13 @@ export function preloadForDocument(
     );
     for (const weight of cjkWeights) {
       loads.push(fonts.load(`${weight} 16px "${startCjkFamily}"`, text));
-      // The engine takes a character from the start-up faces where they hold it, so only
-      // the characters they lack pick split faces (as they would in layout).
-      const rest = charactersOutside(text, startSpans(fonts, weight));
+      // The engine takes a character from the Latin face the stacks name first, else from
+      // the start-up faces where they hold it, so only the characters both lack pick split
+      // faces (as they would in layout).
+      const rest = charactersOutside(text, [
+        ...declaredSpans(fonts, latinFamily),
+        ...declaredSpans(fonts, startCjkFamily, weight),
+      ]);
       if (rest !== "") loads.push(fonts.load(`${weight} 16px "${splitCjkFamily}"`, rest));
     }
     for (const font of interfaceFonts) loads.push(fonts.load(font, "Vitaloom"));
@@ -76,14 +82,14 @@ export function charactersOutside(text: string, spans: readonly [number, number]
   return [...outside].join("");
 }
 
-/** What the start-up CJK faces of `weight` hold, as the page declares them. */
-function startSpans(fonts: FontFaceSet, weight: string): [number, number][] {
+/** What the declared faces of `family` (of `weight`, if given) hold. */
+function declaredSpans(fonts: FontFaceSet, family: string, weight?: string): [number, number][] {
   const spans: [number, number][] = [];
   if (typeof fonts.forEach !== "function") return spans;
   fonts.forEach((face) => {
-    if (face.family.replace(/["']/g, "") === startCjkFamily && face.weight === weight) {
+    if (face.family.replace(/["']/g, "") !== family) return;
+    if (weight === undefined || face.weight === weight)
       spans.push(...unicodeSpans(face.unicodeRange));
-    }
   });
   return spans;
 }
