@@ -5,6 +5,7 @@ import { isLongDocument, replacesMostEntries } from "../../render/long-document"
 import { PageWindowing } from "../../render/page-windowing";
 import { TemplatePages } from "../../render/template-pages";
 import { differsOnlyIn } from "../../render/theme-rules";
+import "./preview-pane.css";
 
 // Memoised: the pane re-renders with the new document at once but shows the deferred one;
 // that first render must not lay the old document out again.
