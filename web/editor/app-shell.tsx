@@ -409,8 +409,14 @@ export function AppShell() {
   );
 
   const live = useMemo<LiveParts>(
-    () => ({ document, lang, jsonSource: state.jsonSource, jsonError: state.jsonError }),
-    [document, lang, state.jsonSource, state.jsonError],
+    () => ({
+      document,
+      lang,
+      jsonSource: state.jsonSource,
+      jsonRevision: state.jsonRevision,
+      jsonError: state.jsonError,
+    }),
+    [document, lang, state.jsonSource, state.jsonRevision, state.jsonError],
   );
   const jsonEditor = useMemo(
     () => (

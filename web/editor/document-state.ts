@@ -38,6 +38,12 @@ export interface Snapshot {
 export interface DocumentState {
   document: ResumeData;
   jsonSource: string;
+  /**
+   * Counts the times the text was settled by a typed text, undo or redo. A typed text and the
+   * undo that takes it back can land in one update and leave `jsonSource` as it was; the count
+   * still moves, so the JSON editor hears that the text it sent was not kept.
+   */
+  jsonRevision: number;
   jsonError: string | null;
   keepJsonTextOnce: boolean;
   history: History<Snapshot>;
@@ -82,6 +88,7 @@ export function initialDocumentState(document: ResumeData): DocumentState {
   return {
     document,
     jsonSource: serializeResumeForEditor(document),
+    jsonRevision: 0,
     jsonError: null,
     keepJsonTextOnce: false,
     history: createHistory(snapshot),
@@ -110,6 +117,7 @@ function restore(state: DocumentState, history: History<Snapshot>): DocumentStat
     ...state,
     document: step.document,
     jsonSource: step.jsonText ?? serializeResumeForEditor(step.document),
+    jsonRevision: state.jsonRevision + 1,
     jsonError: step.jsonError,
     keepJsonTextOnce: false,
     file: step.file,
@@ -169,6 +177,7 @@ export function documentReducer(state: DocumentState, action: DocumentAction): D
           ? shareUnchanged(state.document, action.document)
           : state.document,
         jsonSource: action.text,
+        jsonRevision: state.jsonRevision + 1,
         jsonError: action.jsonError,
         keepJsonTextOnce: false,
       };

@@ -12,6 +12,7 @@ export interface LiveParts {
   document: ResumeData;
   lang: Lang;
   jsonSource: string;
+  jsonRevision: number;
   jsonError: string | null;
 }
 
@@ -27,10 +28,17 @@ function useLiveParts(): LiveParts {
 
 /** The JSON editor holding the live text and its error line. */
 export const LiveJsonEditor = memo(function LiveJsonEditor(
-  props: Omit<JsonEditorProps, "jsonSource" | "jsonError">,
+  props: Omit<JsonEditorProps, "jsonSource" | "jsonRevision" | "jsonError">,
 ) {
-  const { jsonSource, jsonError } = useLiveParts();
-  return <JsonEditor {...props} jsonSource={jsonSource} jsonError={jsonError} />;
+  const { jsonSource, jsonRevision, jsonError } = useLiveParts();
+  return (
+    <JsonEditor
+      {...props}
+      jsonSource={jsonSource}
+      jsonRevision={jsonRevision}
+      jsonError={jsonError}
+    />
+  );
 });
 
 /** The preview pane showing the live document. */

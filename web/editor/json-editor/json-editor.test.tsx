@@ -19,10 +19,15 @@ afterEach(() => {
 const typed = '{\n  "name": "AdaQ",\n  "title": "Engineer"\n}';
 const undone = '{\n  "name": "Ada",\n  "title": "Engineer"\n}';
 
-function editor(text: string, onJsonChange: (text: string, origin?: ChangeOrigin) => void) {
+function editor(
+  text: string,
+  onJsonChange: (text: string, origin?: ChangeOrigin) => void,
+  revision = 0,
+) {
   return (
     <JsonEditor
       jsonSource={text}
+      jsonRevision={revision}
       jsonWordWrap
       ui={workspaceTexts.en}
       onJsonChange={onJsonChange}
@@ -67,5 +72,14 @@ describe("JsonEditor", () => {
     expect(seen[0]!.text).toBe(`${undone.slice(0, at)}X ${undone.slice(at)}`);
     expect(seen[0]!.origin).toMatchObject({ inserted: "X " });
     expect(seen[0]!.origin!.group).toMatch(/:insert$/);
+  });
+
+  it("drops a sent keystroke that the shell settled away (an undo in the same update)", () => {
+    const view = render(editor(undone, () => undefined, 1));
+    const at = undone.indexOf('"', undone.indexOf("Ada"));
+    keystroke(`${undone.slice(0, at)}Q${undone.slice(at)}`, "Q");
+    flushPendingEdits(); // handed over, then taken back: the text comes back as it was
+    view.rerender(editor(undone, () => undefined, 3));
+    expect(area().value).toBe(undone);
   });
 });

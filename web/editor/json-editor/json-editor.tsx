@@ -20,6 +20,8 @@ import { readStoredWordWrap, storeWordWrap } from "./json-source";
 export interface JsonEditorProps {
   /** The text shown; may be invalid JSON. */
   jsonSource: string;
+  /** Moves each time the shell settles the text, even when it comes out as it was. */
+  jsonRevision?: number;
   /** The error line above the text, or null/undefined for none. */
   jsonError?: string | null;
   jsonWordWrap: boolean;
@@ -54,6 +56,7 @@ const toolbarWords = "@max-[21rem]/json:sr-only";
 /** The JSON source editor: toolbar, error line and the highlighted text. State lives in the shell. */
 export function JsonEditor({
   jsonSource,
+  jsonRevision,
   jsonError,
   jsonWordWrap,
   ui,
@@ -96,7 +99,7 @@ export function JsonEditor({
       typing.dispose();
     };
   }, [followScroll]);
-  useLayoutEffect(() => typingRef.current?.received(jsonSource), [jsonSource]);
+  useLayoutEffect(() => typingRef.current?.received(jsonSource), [jsonSource, jsonRevision]);
   const flushTyping = useCallback(() => typingRef.current?.flush(), []);
   // Shortcuts (undo, save) are taken before the text area sees the key: they hand over
   // what was typed first, so they act on the current document.
