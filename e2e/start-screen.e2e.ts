@@ -82,10 +82,11 @@ describe("the start screen", () => {
   });
 
   it.each([
+    { stored: { theme: "dark", size: "36" }, scheme: "dark", size: 36 },
+    // More than the window leaves beside a whole page: shown as the split shows it, the
+    // page's 794 px and the 8 px splitter taken from 1280 px.
+    { stored: { theme: "light", size: "65" }, scheme: "light", size: (100 * 478) / 1272 },
     { stored: { theme: null, size: null }, scheme: "light", size: 32 },
-    { stored: { theme: "dark", size: "45" }, scheme: "dark", size: 45 },
-    // Wider than the window leaves room for beside a whole page: shown as the split shows it.
-    { stored: { theme: "light", size: "65" }, scheme: "light", size: undefined },
   ])(
     "shows first, in the stored scheme and panel width ($stored), then leaves the shell",
     async ({ stored, scheme, size }) => {
@@ -109,8 +110,7 @@ describe("the start screen", () => {
       expect(record.takenOver).toBeGreaterThanOrEqual(record.painted!);
       expect(record.pages).toBe(2);
       expect(record.scheme).toBe(scheme);
-      if (size !== undefined) expect(record.leftPanelSize).toBeCloseTo(size, 5);
-      else expect(record.leftPanelSize).toBeLessThan(65);
+      expect(record.leftPanelSize).toBeCloseTo(size, 3);
       expect(after).toMatchObject({
         screenLeft: false,
         attribute: false,
@@ -120,11 +120,11 @@ describe("the start screen", () => {
       });
       // The shell's split stands where the start screen's did.
       const shellSize = await browser.execute(() => {
-        const group = document.querySelector("#root [data-group]")!.getBoundingClientRect();
-        const editor = document.querySelector("#root [data-panel]")!.getBoundingClientRect();
-        return (editor.width / group.width) * 100;
+        const width = (css: string) => document.querySelector(css)!.getBoundingClientRect().width;
+        const panels = width("#root [data-group]") - width("#root [data-separator]");
+        return (width("#root [data-panel]") / panels) * 100;
       });
-      expect(Math.abs(shellSize - record.leftPanelSize!)).toBeLessThan(0.5);
+      expect(shellSize).toBeCloseTo(record.leftPanelSize!, 1);
     },
   );
 
@@ -149,8 +149,8 @@ describe("the start screen", () => {
                 "[data-panel][data-testid=editor]",
                 "[data-panel][data-testid=preview]",
                 "textarea[spellcheck=false]",
-                ".resume-editor-preview .resume-page:nth-child(1)",
-                ".resume-editor-preview .resume-page:nth-child(2)",
+                ".resume-editor-preview .resume-page",
+                ".resume-editor-preview .resume-page ~ .resume-page",
                 ".resume-tc-name",
                 ".app-footer",
               ];
