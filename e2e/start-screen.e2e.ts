@@ -69,8 +69,17 @@ describe("the start screen", () => {
     const committed = JSON.parse(readFileSync(startScreenFile, "utf8")) as StartScreenCapture;
     const stale = `the committed start screen is not this build's first window; regenerate it: ${regenerateCommand}`;
     expect(capture.window, stale).toEqual(committed.window);
-    expect(capture.faces, stale).toEqual(committed.faces);
-    expect(capture.faceKeys, stale).toEqual(committed.faceKeys);
+    // The faces it asks for first must be ones the window is set in. (Which system face sets
+    // the JSON text's Latin differs between machines, and with it whether one more face of
+    // the page's loads; the start screen only waits for its own.)
+    expect(
+      committed.faces.filter((face) => !capture.faces.includes(face)),
+      `faces the build no longer loads; ${stale}`,
+    ).toEqual([]);
+    expect(
+      committed.faceKeys.filter((face) => !capture.faceKeys.includes(face)),
+      `faces the build no longer loads; ${stale}`,
+    ).toEqual([]);
     if (capture.themeRules !== committed.themeRules) {
       expect.fail(
         `theme rules ${firstDifference(capture.themeRules, committed.themeRules)}; ${stale}`,

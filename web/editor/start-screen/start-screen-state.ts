@@ -38,3 +38,24 @@ export function dropStartScreen(root: HTMLElement = document.documentElement): v
   root.removeAttribute(startScreenAttribute);
   document.getElementById(startScreenId)?.remove();
 }
+
+/** The faces the start screen is set in, as its capture listed them. */
+export function startFaceKeys(screen: HTMLElement): string[] {
+  return (screen.dataset.faces ?? "").split(";").filter(Boolean);
+}
+
+/**
+ * Whether the faces the start screen is set in (`family|weight|unicode-range` keys, from its
+ * capture) are all in. Others the page asks for meanwhile (the shell's own) do not count.
+ */
+export function facesLoaded(keys: readonly string[], faces: Iterable<FontFace>): boolean {
+  const wanted = new Set(keys);
+  let seen = 0;
+  for (const face of faces) {
+    const family = face.family.replace(/^["']|["']$/g, "");
+    if (!wanted.has(`${family}|${face.weight}|${face.unicodeRange}`)) continue;
+    if (face.status !== "loaded") return false;
+    seen += 1;
+  }
+  return seen >= wanted.size;
+}

@@ -2,7 +2,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 // The module runs its start on import; without a start screen in the document it does nothing.
-const { facesLoaded, shownLeftPanelSize, applyLeftPanelSize } = await import("./start-screen");
+const { shownLeftPanelSize, applyLeftPanelSize } = await import("./start-screen");
+const { facesLoaded } = await import("./start-screen-state");
 
 afterEach(() => {
   vi.restoreAllMocks();

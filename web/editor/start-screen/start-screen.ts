@@ -16,6 +16,8 @@ import {
 } from "../workspace/panel-size";
 import {
   dropStartScreen,
+  facesLoaded,
+  startFaceKeys,
   setStartScreenRecord,
   startScreenAttribute,
   startScreenId,
@@ -68,28 +70,12 @@ function holdInput(event: Event): void {
 }
 
 /**
- * Whether the faces the start screen is set in (`family|weight|unicode-range` keys, from its
- * capture) are all in. Others the page asks for meanwhile (the shell's own) do not count.
- */
-export function facesLoaded(keys: readonly string[], faces: Iterable<FontFace>): boolean {
-  const wanted = new Set(keys);
-  let seen = 0;
-  for (const face of faces) {
-    const family = face.family.replace(/^["']|["']$/g, "");
-    if (!wanted.has(`${family}|${face.weight}|${face.unicodeRange}`)) continue;
-    if (face.status !== "loaded") return false;
-    seen += 1;
-  }
-  return seen >= wanted.size;
-}
-
-/**
  * Notes the first frame painted with the faces the start screen's text uses in: a frame that
  * finds them in before its layout paints in them (the page's script asks for them early); a
  * frame that lays the text out first asks for them, and a later one shows them.
  */
 function notePaintedFrame(screen: HTMLElement, record: StartScreenRecord): void {
-  const keys = (screen.dataset.faces ?? "").split(";").filter(Boolean);
+  const keys = startFaceKeys(screen);
   const frame = (now: number) => {
     if (!startScreenShown()) return;
     if (facesLoaded(keys, document.fonts)) {

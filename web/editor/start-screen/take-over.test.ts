@@ -16,12 +16,17 @@ beforeEach(() => {
   fontsStatus = "loaded";
   Object.defineProperty(document, "fonts", {
     configurable: true,
-    get: () => ({ status: fontsStatus }),
+    // The start screen's one face, and one of the shell's own still loading.
+    get: () => [
+      { family: "Inter", weight: "400", unicodeRange: "U+0-FF", status: fontsStatus },
+      { family: "Inter", weight: "400", unicodeRange: "U+400-4FF", status: "loading" },
+    ],
   });
 });
 
 describe("shellReady", () => {
   const screen = document.createElement("div");
+  screen.dataset.faces = "Inter|400|U+0-FF";
   screen.innerHTML = window('{"name":"墨翟"}', 2);
   const container = document.createElement("div");
   document.body.append(container);

@@ -1,11 +1,13 @@
 // The shell taking the start screen's place: it renders into `#root` laid out but unseen
 // under the start screen, and shows in one frame once it stands as the start screen does
-// (the same document, its page count, its faces in), or at once when it shows something
+// (the same document, its page count, the start screen's faces in), or at once when it shows something
 // else (the empty document, a question, an error).
 
 import { shellProbe } from "../shell-probe";
 import {
   dropStartScreen,
+  facesLoaded,
+  startFaceKeys,
   startScreenId,
   startScreenRecord,
   startScreenShown,
@@ -31,7 +33,7 @@ export function shellReady(container: HTMLElement, screen: HTMLElement, pages: n
   if (jsonText(container) !== screenText) return true;
   return (
     sheets(container).length === pages &&
-    document.fonts.status === "loaded" &&
+    facesLoaded(startFaceKeys(screen), document.fonts) &&
     previewText(container) === previewText(screen)
   );
 }
