@@ -20,7 +20,9 @@ export async function waitForSettledStart(browser) {
       if (!hooks?.state()?.documentLoaded) return false;
       await document.fonts.ready;
       const last = hooks.paints.at(-1);
-      return Boolean(last?.loaded) && performance.now() - last.t >= 1000;
+      // A second after the last change on screen, the shell's taking over included.
+      const shown = hooks.startScreen?.()?.takenOver ?? 0;
+      return Boolean(last?.loaded) && performance.now() - Math.max(last.t, shown) >= 1000;
     });
     if (settled) return;
     await new Promise((done) => setTimeout(done, 100));
@@ -41,6 +43,9 @@ function captureInPage() {
   copy.querySelectorAll("input").forEach((input, index) => {
     input.setAttribute("value", liveInputs[index].value);
   });
+  // The update status changes by itself a moment after start (its first check), so what it
+  // shows depends on when the window is captured: it is left out and comes with the shell.
+  copy.querySelectorAll("[data-testid=update-status]").forEach((element) => element.remove());
   const avatar = window.__vitaloomShell.state().document.avatarUrl;
   const references = [
     "id",

@@ -4,6 +4,7 @@ import { publishShellProbe, type ShellProbe } from "../shell-probe";
 import { shellReady } from "./take-over";
 
 const window = (json: string, pages: number, text = "墨翟") => `
+  <header><button></button></header>
   <textarea spellcheck="false">${json}</textarea>
   <div class="resume-editor-preview">${`<div class="resume-page">${text}</div>`.repeat(pages)}</div>`;
 
@@ -41,6 +42,14 @@ describe("shellReady", () => {
       ready: false,
     },
     { name: "the pages not filled in yet", shell: window('{"name":"墨翟"}', 2, ""), ready: false },
+    {
+      name: "the window's buttons not in yet",
+      shell: window('{"name":"墨翟"}', 2).replace(
+        "<header><button></button></header>",
+        "<header></header>",
+      ),
+      ready: false,
+    },
     // Something else than the start screen: shown at once.
     {
       name: "another document (a restored draft)",
