@@ -1,5 +1,5 @@
 import { hostObject, requireHost } from "./host-object";
-import type { HostWindow } from "./window";
+import { currentWindow, type HostWindow } from "./window";
 
 export type { HostWindow } from "./window";
 
@@ -73,7 +73,14 @@ export async function openExternalUrl(url: string): Promise<void> {
   window.open(trimmed, "_blank", "noopener,noreferrer");
 }
 
-export async function loadHostWindow(): Promise<HostWindow> {
-  const module = await import("./window");
-  return module.currentWindow();
+export function loadHostWindow(): Promise<HostWindow> {
+  return Promise.resolve().then(currentWindow);
+}
+
+/**
+ * The page's own window at once (null outside the host), so that the window's buttons in the
+ * menu bar are there from the shell's first render.
+ */
+export function hostWindowNow(): HostWindow | null {
+  return isHost() ? currentWindow() : null;
 }

@@ -1,6 +1,6 @@
 import { Copy, Minus, Square, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
-import { isHost, loadHostWindow, type HostWindow } from "../../host/bridge";
+import { hostWindowNow, type HostWindow } from "../../host/bridge";
 import { cn } from "../ui/cn";
 
 function ignore(promise: Promise<unknown>) {
@@ -9,38 +9,36 @@ function ignore(promise: Promise<unknown>) {
 }
 
 /**
- * Minimise, maximise/restore and close; only inside the host, once its window is known.
+ * Minimise, maximise/restore and close; only inside the host.
  * Close goes through `onClose` (the shell's Exit, which asks about unsaved changes).
  */
 export function WindowControls({ onClose }: { onClose: () => void }) {
-  const [hostWindow, setHostWindow] = useState<HostWindow | null>(null);
+  const [hostWindow] = useState<HostWindow | null>(hostWindowNow);
   const [maximized, setMaximized] = useState(false);
 
   useEffect(() => {
-    if (!isHost()) return;
+    if (!hostWindow) return;
     let active = true;
     let unlisten: (() => void) | undefined;
-    loadHostWindow()
-      .then(async (handle) => {
-        if (!active) return;
-        setHostWindow(handle);
-        const refresh = () => {
-          handle.isMaximized().then(
-            (value) => active && setMaximized(value),
-            () => undefined,
-          );
-        };
-        refresh();
-        const stop = await handle.onResized(refresh);
+    const refresh = () => {
+      hostWindow.isMaximized().then(
+        (value) => active && setMaximized(value),
+        () => undefined,
+      );
+    };
+    refresh();
+    hostWindow.onResized(refresh).then(
+      (stop) => {
         if (active) unlisten = stop;
         else stop();
-      })
-      .catch(() => undefined);
+      },
+      () => undefined,
+    );
     return () => {
       active = false;
       unlisten?.();
     };
-  }, []);
+  }, [hostWindow]);
 
   if (!hostWindow) return null;
   const maximizeLabel = maximized ? "还原" : "最大化";

@@ -19,7 +19,7 @@ const longestWaitMs = 3000;
 const jsonText = (scope: ParentNode) =>
   scope.querySelector<HTMLTextAreaElement>("textarea[spellcheck=false]")?.value;
 const sheets = (scope: ParentNode) => scope.querySelectorAll(".resume-editor-preview .resume-page");
-const headerElements = (scope: ParentNode) => scope.querySelectorAll("header *").length;
+const headerButtons = (scope: ParentNode) => scope.querySelectorAll("header button").length;
 const previewText = (scope: ParentNode) =>
   scope.querySelector(".resume-editor-preview")?.textContent ?? "";
 
@@ -34,8 +34,8 @@ export function shellReady(container: HTMLElement, screen: HTMLElement, pages: n
   if (jsonText(container) !== screenText) return true;
   return (
     sheets(container).length === pages &&
-    // The window's own buttons (the host's window module loads after the first render).
-    headerElements(container) === headerElements(screen) &&
+    // The window's own buttons (whether the window is maximized may still change an icon).
+    headerButtons(container) === headerButtons(screen) &&
     facesLoaded(startFaceKeys(screen), document.fonts) &&
     previewText(container) === previewText(screen)
   );
