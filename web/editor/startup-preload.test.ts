@@ -81,6 +81,37 @@ describe("preloadForDocument", () => {
     expect(charactersOutside("一丁七丄丅万", unicodeSpans("U+4e00, U+4e03-4e05"))).toBe("丁万");
   });
 
+  it.each([
+    ["repeated characters once, in first-seen order", "万丁万一丁", [[0x4e00, 0x4e00]], "万丁"],
+    [
+      "unsorted, overlapping and touching spans",
+      "ACEGI",
+      [
+        [0x47, 0x48],
+        [0x41, 0x43],
+        [0x42, 0x44],
+      ],
+      "EI",
+    ],
+    [
+      "a span inside another",
+      "abcz",
+      [
+        [0x61, 0x7a],
+        [0x62, 0x63],
+      ],
+      "",
+    ],
+    ["a reversed span holds nothing", "b", [[0x63, 0x61]], "b"],
+    ["characters beyond the basic plane", "😀a😁", [[0x1f600, 0x1f600]], "a😁"],
+    ["no spans", "ab", [], "ab"],
+  ] as [string, string, [number, number][], string][])(
+    "charactersOutside: %s",
+    (_case, text, spans, outside) => {
+      expect(charactersOutside(text, spans)).toBe(outside);
+    },
+  );
+
   it("settles once every face is in, also when one of them fails", async () => {
     setIconSetLoader(async (set): Promise<IconSetFile> => ({
       set,
