@@ -1,10 +1,11 @@
 import { describe, expect, it, vi } from "vitest";
 import { createDefaultResume, type ResumeData } from "../document";
 import { setIconSetLoader, type IconSetFile } from "../render/icons";
+import { pageFaceFonts } from "../render/page-faces";
 import { charactersOutside, preloadForDocument, unicodeSpans } from "./startup-preload";
 
 describe("preloadForDocument", () => {
-  it("asks for the document's icon tables and both CJK weights for its text, portrait left out", () => {
+  it("asks for the document's icon tables, both CJK weights and the templates' faces for its text, portrait left out", () => {
     const asked: string[] = [];
     setIconSetLoader(async (set): Promise<IconSetFile> => {
       asked.push(set);
@@ -31,6 +32,10 @@ describe("preloadForDocument", () => {
     for (const piece of ["李雷", "联系", "技能", "ß"]) expect(text).toContain(piece);
     expect(text).not.toContain("QUJD");
     expect(load.mock.calls.map(([font]) => font)).toContain("400 16px Inter");
+    // Every template's faces, for the document's text, with the first document.
+    for (const font of pageFaceFonts) {
+      expect(load.mock.calls).toContainEqual([font, text]);
+    }
   });
 
   it("asks the split CJK faces only for the characters the start-up faces lack", () => {

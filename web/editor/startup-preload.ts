@@ -1,11 +1,12 @@
-// What the first document needs besides itself — the faces its text is set in and its icon
-// tables — asked for as soon as the document is read. The first render waits for the faces
-// (a moment at most): laid out without them, the text would be set in the system's fallback
-// faces first (loading those too) and laid out again when they arrive, which may change
-// the page count.
+// What the first document needs besides itself — the faces its text is set in, in any
+// template, and its icon tables — asked for as soon as the document is read. The first
+// render waits for the faces (a moment at most): laid out without them, the text would be set
+// in the system's fallback faces first (loading those too) and laid out again when they
+// arrive, which may change the page count.
 
 import type { ResumeData } from "../document";
 import { resolveIcon } from "../render/icons";
+import { pageFaceFonts } from "../render/page-faces";
 
 // The CJK face: the start-up faces (the characters the window shows at start) and, as a
 // family of their own after them in every font stack, the faces split by character ranges
@@ -50,6 +51,9 @@ export function preloadForDocument(
       if (rest !== "") loads.push(fonts.load(`${weight} 16px "${splitCjkFamily}"`, rest));
     }
     for (const font of interfaceFonts) loads.push(fonts.load(font, "Vitaloom"));
+    // Every template's faces, for the document's text: in before anything is laid out, they
+    // cost their reading alone; a face that arrives later restyles the whole window.
+    for (const font of pageFaceFonts) loads.push(fonts.load(font, text));
   }
   for (const section of document.leftSections) {
     for (const item of section.items) resolveIcon(item.icon);
