@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { templateCatalogue } from "../web/document/template-catalogue";
 import type { RunningApp } from "./harness";
 import { doc, renderResume, startRenderApp } from "./render-support";
 import { answerQuestion, choose, questionShown, waitForShell } from "./shell-support";
@@ -51,6 +52,46 @@ function notoFaces(): Promise<NotoFaces> {
 function settle(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 1_000));
 }
+
+/** Every face that is loading or loaded, as family, weight, style and range. */
+function usedFaces(): Promise<string[]> {
+  return app.browser.execute(() =>
+    [...document.fonts]
+      .filter((face) => face.status !== "unloaded")
+      .map((face) => `${face.family} ${face.weight} ${face.style} ${face.unicodeRange}`)
+      .sort(),
+  );
+}
+
+// Runs first: it needs the faces exactly as the start left them.
+describe("the templates' faces", () => {
+  it("are in once the start settled: no template shown afterwards loads a face", async () => {
+    await settle();
+    const atStart = await usedFaces();
+    expect(atStart.some((face) => /^JetBrains Mono 600 /.test(face))).toBe(true);
+    for (const { id } of templateCatalogue) {
+      await app.browser.execute(
+        (template: string) =>
+          (
+            window as unknown as {
+              __vitaloomShell: { selectTemplate(id: string): Promise<unknown> };
+            }
+          ).__vitaloomShell.selectTemplate(template),
+        id,
+      );
+      await settle();
+      const added = (await usedFaces()).filter((face) => !atStart.includes(face));
+      expect({ template: id, added }).toEqual({ template: id, added: [] });
+    }
+    await app.browser.execute(() =>
+      (
+        window as unknown as {
+          __vitaloomShell: { selectTemplate(id: string): Promise<unknown> };
+        }
+      ).__vitaloomShell.selectTemplate("twoColumn"),
+    );
+  });
+});
 
 describe("Noto Sans SC at start", () => {
   it("reads only the two start-up faces for either sample", async () => {

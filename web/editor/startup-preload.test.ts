@@ -1,10 +1,11 @@
 import { describe, expect, it, vi } from "vitest";
 import { createDefaultResume, type ResumeData } from "../document";
 import { setIconSetLoader, type IconSetFile } from "../render/icons";
+import { pageFaceFonts } from "../render/page-faces";
 import { charactersOutside, preloadForDocument, unicodeSpans } from "./startup-preload";
 
 describe("preloadForDocument", () => {
-  it("asks for the document's icon tables and both CJK weights for its text, portrait left out", () => {
+  it("asks for the document's icon tables, both CJK weights and the templates' faces for its text, portrait left out", () => {
     const asked: string[] = [];
     setIconSetLoader(async (set): Promise<IconSetFile> => {
       asked.push(set);
@@ -31,6 +32,10 @@ describe("preloadForDocument", () => {
     for (const piece of ["李雷", "联系", "技能", "ß"]) expect(text).toContain(piece);
     expect(text).not.toContain("QUJD");
     expect(load.mock.calls.map(([font]) => font)).toContain("400 16px Inter");
+    // Every template's faces, for the document's text, with the first document.
+    for (const font of pageFaceFonts) {
+      expect(load.mock.calls).toContainEqual([font, text]);
+    }
   });
 
   it("asks the split CJK faces only for the characters the start-up faces lack", () => {
@@ -80,6 +85,37 @@ describe("preloadForDocument", () => {
     ]);
     expect(charactersOutside("一丁七丄丅万", unicodeSpans("U+4e00, U+4e03-4e05"))).toBe("丁万");
   });
+
+  it.each([
+    ["repeated characters once, in first-seen order", "万丁万一丁", [[0x4e00, 0x4e00]], "万丁"],
+    [
+      "unsorted, overlapping and touching spans",
+      "ACEGI",
+      [
+        [0x47, 0x48],
+        [0x41, 0x43],
+        [0x42, 0x44],
+      ],
+      "EI",
+    ],
+    [
+      "a span inside another",
+      "abcz",
+      [
+        [0x61, 0x7a],
+        [0x62, 0x63],
+      ],
+      "",
+    ],
+    ["a reversed span holds nothing", "b", [[0x63, 0x61]], "b"],
+    ["characters beyond the basic plane", "😀a😁", [[0x1f600, 0x1f600]], "a😁"],
+    ["no spans", "ab", [], "ab"],
+  ] as [string, string, [number, number][], string][])(
+    "charactersOutside: %s",
+    (_case, text, spans, outside) => {
+      expect(charactersOutside(text, spans)).toBe(outside);
+    },
+  );
 
   it("settles once every face is in, also when one of them fails", async () => {
     setIconSetLoader(async (set): Promise<IconSetFile> => ({

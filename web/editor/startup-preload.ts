@@ -1,11 +1,12 @@
-// What the first document needs besides itself — the faces its text is set in and its icon
-// tables — asked for as soon as the document is read. The first render waits for the faces
-// (a moment at most): laid out without them, the text would be set in the system's fallback
-// faces first (loading those too) and laid out again when they arrive, which may change
-// the page count.
+// What the first document needs besides itself — the faces its text is set in, in any
+// template, and its icon tables — asked for as soon as the document is read. The first
+// render waits for the faces (a moment at most): laid out without them, the text would be set
+// in the system's fallback faces first (loading those too) and laid out again when they
+// arrive, which may change the page count.
 
 import type { ResumeData } from "../document";
 import { resolveIcon } from "../render/icons";
+import { pageFaceFonts } from "../render/page-faces";
 
 // The CJK face: the start-up faces (the characters the window shows at start) and, as a
 // family of their own after them in every font stack, the faces split by character ranges
@@ -50,6 +51,9 @@ export function preloadForDocument(
       if (rest !== "") loads.push(fonts.load(`${weight} 16px "${splitCjkFamily}"`, rest));
     }
     for (const font of interfaceFonts) loads.push(fonts.load(font, "Vitaloom"));
+    // Every template's faces, for the document's text: in before anything is laid out, they
+    // cost their reading alone; a face that arrives later restyles the whole window.
+    for (const font of pageFaceFonts) loads.push(fonts.load(font, text));
   }
   for (const section of document.leftSections) {
     for (const item of section.items) resolveIcon(item.icon);
@@ -72,14 +76,43 @@ export function unicodeSpans(range: string): [number, number][] {
   return spans;
 }
 
-/** The distinct characters of `text` that no span holds. */
+/**
+ * The distinct characters of `text` that no span holds, in the order they first appear.
+ * Each distinct character is looked up once, by a binary search of the merged spans: a scan
+ * of every span (hundreds) for every character (thousands) ran long enough at start-up for
+ * the script engine to compile it with its optimising tiers, which kept ~8 MB of memory.
+ */
 export function charactersOutside(text: string, spans: readonly [number, number][]): string {
-  const outside = new Set<string>();
-  for (const character of text) {
-    const code = character.codePointAt(0)!;
-    if (!spans.some(([from, to]) => from <= code && code <= to)) outside.add(character);
+  const starts: number[] = [];
+  const ends: number[] = [];
+  const ordered = spans.filter(([from, to]) => from <= to).sort(([a], [b]) => a - b);
+  for (const [from, to] of ordered) {
+    const last = ends.length - 1;
+    if (last >= 0 && from <= ends[last] + 1) ends[last] = Math.max(ends[last], to);
+    else {
+      starts.push(from);
+      ends.push(to);
+    }
   }
-  return [...outside].join("");
+  const held = (code: number) => {
+    // The last span starting at or before `code`.
+    let low = 0;
+    let high = starts.length - 1;
+    while (low <= high) {
+      const middle = (low + high) >> 1;
+      if (starts[middle] <= code) low = middle + 1;
+      else high = middle - 1;
+    }
+    return high >= 0 && code <= ends[high];
+  };
+  const seen = new Set<string>();
+  const outside: string[] = [];
+  for (const character of text) {
+    if (seen.has(character)) continue;
+    seen.add(character);
+    if (!held(character.codePointAt(0)!)) outside.push(character);
+  }
+  return outside.join("");
 }
 
 /** What the declared faces of `family` (of `weight`, if given) hold. */
