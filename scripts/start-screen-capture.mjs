@@ -1,4 +1,4 @@
-/* global window, document, performance, setTimeout, location, URL, CSSFontFaceRule */
+/* global window, document, performance, setTimeout, location, URL, getComputedStyle, Node, HTMLTextAreaElement, CSSFontFaceRule */
 // The start screen's capture, shared by `scripts/make-start-screen.mjs` (which writes it) and
 // the end-to-end test that checks the committed one still matches the build: the settled
 // first window of a fresh start, its markup normalised so that it is the same from run to run
@@ -66,19 +66,63 @@ function captureInPage() {
       element.setAttribute("style", style.replace(/blob:[^"')]+/g, avatar));
     }
   }
-  // The faces the window is set in, by the address their rules load them from.
+  // The faces the window is set in: loaded faces (the page may have loaded more, for other
+  // templates) of a family and weight some text of the window is set in, whose character
+  // range holds some of that text.
+  const unquote = (family) => family.trim().replace(/^["']|["']$/g, "");
+  const textByFont = new Map();
+  const note = (element, text) => {
+    if (text.trim() === "") return;
+    const style = getComputedStyle(element);
+    for (const family of style.fontFamily.split(",")) {
+      const key = `${unquote(family)}|${style.fontWeight}`;
+      textByFont.set(key, (textByFont.get(key) ?? "") + text);
+    }
+  };
+  for (const element of root.querySelectorAll("*")) {
+    if (element instanceof HTMLTextAreaElement) note(element, element.value);
+    for (const child of element.childNodes) {
+      if (child.nodeType === Node.TEXT_NODE) note(element, child.textContent ?? "");
+    }
+  }
+  const spans = (range) =>
+    range.split(",").map((part) => {
+      const [from, to] = part.trim().replace(/^U\+/i, "").split("-");
+      return [Number.parseInt(from, 16), Number.parseInt(to ?? from, 16)];
+    });
+  const holdsSome = (range, text) =>
+    [...text].some((character) => {
+      const code = character.codePointAt(0);
+      return spans(range).some(([from, to]) => from <= code && code <= to);
+    });
+  const weightFits = (faceWeight, weight) => {
+    const [low, high = low] = faceWeight.split(" ").map(Number);
+    return low <= Number(weight) && Number(weight) <= high;
+  };
+  const loadedFaces = [...document.fonts].filter((face) => face.status === "loaded");
+  const usedFaces = loadedFaces.filter((face) => {
+    const family = unquote(face.family);
+    return [...textByFont].some(([key, text]) => {
+      const [keyFamily, weight] = key.split("|");
+      if (keyFamily !== family || !holdsSome(face.unicodeRange, text)) return false;
+      // The weight asked for, or the nearest the family has loaded for that text.
+      if (weightFits(face.weight, weight)) return true;
+      const others = loadedFaces.filter(
+        (other) => unquote(other.family) === family && holdsSome(other.unicodeRange, text),
+      );
+      if (others.some((other) => weightFits(other.weight, weight))) return false;
+      const distance = (other) => Math.abs(Number(other.weight.split(" ")[0]) - Number(weight));
+      return distance(face) === Math.min(...others.map(distance));
+    });
+  });
   const loaded = new Set(
-    [...document.fonts]
-      .filter((face) => face.status === "loaded")
-      .map((face) => `${face.family}|${face.weight}|${face.style}|${face.unicodeRange}`),
+    usedFaces.map((face) => `${face.family}|${face.weight}|${face.style}|${face.unicodeRange}`),
   );
   const faces = new Set();
   // The same faces as the page's font set names them.
-  const faceKeys = [...document.fonts]
-    .filter((face) => face.status === "loaded")
-    .map(
-      (face) => `${face.family.replace(/^["']|["']$/g, "")}|${face.weight}|${face.unicodeRange}`,
-    );
+  const faceKeys = usedFaces.map(
+    (face) => `${face.family.replace(/^["']|["']$/g, "")}|${face.weight}|${face.unicodeRange}`,
+  );
   for (const sheet of document.styleSheets) {
     let rules;
     try {
