@@ -1,8 +1,8 @@
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import { build, defineConfig, type Plugin } from "vite";
+import { defineConfig, type Plugin } from "vite";
 
 const repoRoot = fileURLToPath(new URL(".", import.meta.url));
 // The program version lives in one file at the top of the repository.
@@ -72,90 +72,10 @@ const updateOriginFile: Plugin = {
   },
 };
 
-// The start screen: the settled first window's markup, made from the built program by
-// `node scripts/make-start-screen.mjs` and committed. It goes into the page with the faces it
-// is set in asked for first and its own small classic script (the page's policy allows no
-// inline script), so it paints before the page's modules have loaded and run; the shell takes
-// its place once it has settled (web/main.tsx).
-const startScreenDir = `${repoRoot}web/editor/start-screen`;
-interface StartScreenCapture {
-  faces: string[];
-  faceKeys: string[];
-  themeRules: string;
-  markup: string;
-}
-function startScreen(): Plugin {
-  const captureFile = `${startScreenDir}/start-screen.json`;
-  let script = "";
-  return {
-    name: "vitaloom-start-screen",
-    apply: "build",
-    async buildStart() {
-      if (!existsSync(captureFile)) return;
-      this.addWatchFile(captureFile);
-      const output = await build({
-        configFile: false,
-        logLevel: "warn",
-        publicDir: false,
-        build: {
-          write: false,
-          minify: true,
-          lib: {
-            entry: `${startScreenDir}/start-screen.ts`,
-            formats: ["iife"],
-            name: "vitaloomStartScreen",
-          },
-        },
-      });
-      const chunks = (Array.isArray(output) ? output : [output]).flatMap((result) =>
-        "output" in result ? result.output : [],
-      );
-      const chunk = chunks.find((item) => item.type === "chunk");
-      if (!chunk || chunk.type !== "chunk") throw new Error("the start screen's script is missing");
-      script = chunk.code;
-    },
-    generateBundle() {
-      if (script === "") return;
-      this.emitFile({ type: "asset", fileName: "start-screen.js", source: script });
-    },
-    transformIndexHtml: {
-      order: "post",
-      handler(html) {
-        if (script === "") return html;
-        const capture = JSON.parse(readFileSync(captureFile, "utf8")) as StartScreenCapture;
-        const faces = capture.faces
-          .map(
-            (href) => `<link rel="preload" as="font" type="font/woff2" crossorigin href="${href}">`,
-          )
-          .join("\n    ");
-        // Over the shell's (empty, then unseen) root without a layer of its own, and not shown
-        // at all unless its script ran.
-        const style =
-          `<style>#start-screen{position:absolute;inset:0}` +
-          `html:not([data-start-screen]) #start-screen{display:none}` +
-          `html[data-start-screen] #root{visibility:hidden}</style>`;
-        // The theme rules go after the style sheet, where the shell would put them.
-        const themeRules = `<style id="resume-theme-rules">${capture.themeRules}</style>`;
-        const body =
-          `<div id="root"></div>\n    ` +
-          `<div id="start-screen" inert aria-hidden="true" data-faces="${capture.faceKeys.join(";")}">${capture.markup}</div>\n    ` +
-          `<script src="/start-screen.js"></script>`;
-        if (!html.includes('<div id="root"></div>') || !html.includes('<script type="module"')) {
-          throw new Error("index.html has no #root or module script for the start screen");
-        }
-        return html
-          .replace('<script type="module"', () => `${faces}\n    <script type="module"`)
-          .replace("</head>", () => `  ${themeRules}\n    ${style}\n  </head>`)
-          .replace('<div id="root"></div>', () => body);
-      },
-    },
-  };
-}
-
 export default defineConfig({
   root: "web",
   publicDir: "public",
-  plugins: [woff2Only(), splitCjkFaces(), react(), tailwindcss(), updateOriginFile, startScreen()],
+  plugins: [woff2Only(), splitCjkFaces(), react(), tailwindcss(), updateOriginFile],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),

@@ -2,9 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";
 import { startShellRequests } from "./editor/app-shell";
-import { showStoredColorScheme } from "./editor/color-scheme/stored-scheme";
-import { dropStartScreen } from "./editor/start-screen/start-screen-state";
-import { takeOverStartScreen } from "./editor/start-screen/take-over";
+import { showStoredColorScheme } from "./editor/color-scheme/color-scheme-provider";
 import { isAutomation, isHost } from "./host/bridge";
 import "./page-fonts";
 import "./styles.css";
@@ -18,7 +16,6 @@ if (!container) throw new Error("The page has no #root element");
 // `vitaloom export` loads the page with ?mode=export: the pages alone, printed and reported.
 const exportMode = isHost() && new URLSearchParams(location.search).get("mode") === "export";
 if (exportMode) {
-  dropStartScreen();
   void import("./editor/cli-export/cli-export-page").then((page) => page.runCliExport(container));
 } else {
   // The first render waits a moment for the sample and its faces (local reads), so that it
@@ -26,9 +23,6 @@ if (exportMode) {
   // after it, in fallback faces and then again in its own.
   const ready = startShellRequests();
   showStoredColorScheme();
-  // The start screen (when the page has one) shows the same first window until the shell,
-  // rendered unseen under it, stands as it does.
-  takeOverStartScreen(container);
   const longest = new Promise((resolve) => setTimeout(resolve, firstRenderWaitMs));
   void Promise.race([ready, longest]).then(() =>
     createRoot(container).render(

@@ -1,8 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { ColorSchemeProvider } from "./color-scheme/color-scheme-provider";
-import { showStoredColorScheme } from "./color-scheme/stored-scheme";
+import { ColorSchemeProvider, showStoredColorScheme } from "./color-scheme/color-scheme-provider";
 import { ToastProvider, useToast } from "./toast/toast-provider";
 
 afterEach(() => {

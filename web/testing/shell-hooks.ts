@@ -4,7 +4,6 @@
 
 import { flushSync } from "react-dom";
 import { shellProbe } from "../editor/shell-probe";
-import { startScreenRecord, startScreenShown } from "../editor/start-screen/start-screen-state";
 import type { ToastInput } from "../editor/toast/toast-store";
 import type { TemplateId } from "../document/template-catalogue";
 
@@ -79,30 +78,16 @@ interface PaintRecord {
 /**
  * Notes, frame by frame for the first 30 s, when the preview's page count or the loaded
  * state changes, so the benchmark can tell when the sample first stood with its final count.
- * While the start screen shows, its preview is the one on screen (the sample, once painted in
- * its faces) and the shell under it is not.
  */
 function recordPreviewPaints(log: PaintRecord[]): void {
   let last = "";
-  let shellShown = false;
-  const note = (t: number, loaded: boolean, pages: number) => {
-    const key = `${loaded}:${pages}`;
-    if (key === last) return;
-    last = key;
-    log.push({ t, loaded, pages });
-  };
   const frame = (now: number) => {
-    const start = startScreenRecord();
-    if (startScreenShown()) {
-      if (start?.painted !== undefined) note(start.painted, true, start.pages);
-    } else {
-      const loaded = shellProbe()?.documentLoaded ?? false;
-      const pages = document.querySelectorAll("#root .resume-editor-preview .resume-page").length;
-      // Taken over before this frame: the start screen's record, if it painted, came first,
-      // and the shell showed from the take-over's frame.
-      if (start?.painted !== undefined && log.length === 0) note(start.painted, true, start.pages);
-      note(shellShown ? now : (start?.takenOver ?? now), loaded, pages);
-      shellShown = true;
+    const loaded = shellProbe()?.documentLoaded ?? false;
+    const pages = document.querySelectorAll(".resume-editor-preview .resume-page").length;
+    const key = `${loaded}:${pages}`;
+    if (key !== last) {
+      last = key;
+      log.push({ t: now, loaded, pages });
     }
     if (now < 30_000) requestAnimationFrame(frame);
   };
@@ -114,11 +99,7 @@ export function installShellHooks(): void {
   recordPreviewPaints(paints);
   (window as unknown as { __vitaloomShell?: unknown }).__vitaloomShell = {
     paints,
-    /** The start screen's painted and taken-over frames (none when the page has none). */
-    startScreen: () => startScreenRecord() ?? null,
     state: () => {
-      // Not until the shell shows: the start screen's copy stands in front of it till then.
-      if (startScreenShown()) return null;
       const current = shellProbe();
       if (!current) return null;
       const { document, lang, activeView, leftPanelSize, documentLoaded } = current;

@@ -8,8 +8,33 @@ import {
   toggledMode,
   transitionBlockerCss,
   type ColorMode,
+  type ResolvedScheme,
 } from "./color-scheme";
-import { readStoredMode, showScheme, shownScheme, systemIsDark } from "./stored-scheme";
+
+function readStoredMode(): ColorMode {
+  try {
+    return modeFromStored(localStorage.getItem(colorModeKey));
+  } catch {
+    return modeFromStored(null);
+  }
+}
+
+function systemIsDark(): boolean {
+  return typeof matchMedia === "function" && matchMedia(darkQuery).matches;
+}
+
+function showScheme(root: HTMLElement, scheme: ResolvedScheme) {
+  root.classList.remove(scheme === "dark" ? "light" : "dark");
+  root.classList.add(scheme);
+  root.style.colorScheme = scheme;
+}
+
+function shownScheme(root: HTMLElement): ResolvedScheme | null {
+  const dark = root.classList.contains("dark");
+  if (dark === root.classList.contains("light")) return null;
+  const scheme = dark ? "dark" : "light";
+  return root.style.colorScheme === scheme ? scheme : null;
+}
 
 function applyMode(mode: ColorMode) {
   const scheme = resolveScheme(mode, systemIsDark());
@@ -23,6 +48,15 @@ function applyMode(mode: ColorMode) {
   // Reading a computed style forces the new colours in before transitions return.
   void window.getComputedStyle(document.body).opacity;
   requestAnimationFrame(() => requestAnimationFrame(() => blocker.remove()));
+}
+
+/**
+ * Puts the stored mode on the root element before the shell's first render. On the empty
+ * page that costs nothing; from the provider's first effect it would restyle the whole
+ * shell once more before its first paint. The provider then finds it in place.
+ */
+export function showStoredColorScheme(): void {
+  showScheme(document.documentElement, resolveScheme(readStoredMode(), systemIsDark()));
 }
 
 /** Puts "light" or "dark" on the root element; the D key and other windows change the mode. */
