@@ -14,11 +14,8 @@
 // `--automation`: the same GTK window and web engine with nothing of the application), once as
 // the application. It measures:
 //   - start-up: from the process's start (its start time in /proc) to the frame in which the
-//     Chinese sample stood in the preview with the page count it kept from then on (the start
-//     screen's, when it painted with its faces and the shell kept its count); the baseline is
-//     the static page's first contentful paint; and to the frame that showed the shell itself,
-//     answering input (the start screen's take-over; without one, the shell's first frame with
-//     the sample);
+//     Chinese sample stood in the preview with the page count it kept from then on; the
+//     baseline is the static page's first contentful paint;
 //   - memory after start: the summed proportional set size (PSS, /proc/PID/smaps_rollup) of
 //     the process and every process below it (the web engine's), read once the start settled;
 //     PSS shares each shared page among its users, so the sum counts it once; also its
@@ -166,19 +163,13 @@ async function appRun(port, index, baseline, executable, label) {
         if (!hooks?.state()?.documentLoaded) return null;
         await document.fonts.ready;
         const last = hooks.paints.at(-1);
-        // The shell answers input from the frame that showed it: the start screen's take-over,
-        // or (without a start screen) its first frame with the sample.
-        const shown =
-          hooks.startScreen?.()?.takenOver ?? hooks.paints.find((paint) => paint.loaded)?.t;
-        // Settled a second after the last change on screen, the shell's showing included.
-        if (!last?.loaded || performance.now() - Math.max(last.t, shown ?? 0) < 1000) return null;
-        return { origin: performance.timeOrigin, t: last.t, pages: last.pages, shown };
+        if (!last?.loaded || performance.now() - last.t < 1000) return null;
+        return { origin: performance.timeOrigin, t: last.t, pages: last.pages };
       });
       if (!settled) await sleep(100);
     }
     if (!settled) throw new Error("the sample never settled");
     const startupMs = settled.origin + settled.t - processStartMs;
-    const shellMs = settled.origin + (settled.shown ?? settled.t) - processStartMs;
     // Read a second after the start settled, so this includes that idle second.
     const cpuMs = treeCpuMs(app);
     const pssMb = treePssMb(app);
@@ -251,7 +242,6 @@ async function appRun(port, index, baseline, executable, label) {
     const longPssMb = entries > 0 ? treePssMb(app) : 0;
     const figures = {
       startupMs,
-      shellMs,
       pageMs: settled.t,
       baselineStartupMs: baseline.startupMs,
       baselinePageMs: baseline.pageMs,
@@ -274,8 +264,7 @@ async function appRun(port, index, baseline, executable, label) {
       `run ${index + 1}${label}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
         `${baseline.startupMs.toFixed(0)} ms, ×${(startupMs / baseline.startupMs).toFixed(2)}; ` +
         `from the page's navigation ${settled.t.toFixed(0)} ms, static page ${baseline.pageMs.toFixed(0)} ms; ` +
-        `CPU ${cpuMs.toFixed(0)} ms, static page ${baseline.cpuMs.toFixed(0)} ms; ` +
-        `shell answering input ${shellMs.toFixed(0)} ms, ×${(shellMs / baseline.startupMs).toFixed(2)}), ` +
+        `CPU ${cpuMs.toFixed(0)} ms, static page ${baseline.cpuMs.toFixed(0)} ms), ` +
         `template ${figures.template.toFixed(1)} ms, theme ${figures.theme.toFixed(1)} ms ` +
         `(again: ${figures.warmTemplate.toFixed(1)} ms, ${figures.warmTheme.toFixed(1)} ms) ` +
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
@@ -317,10 +306,6 @@ function summary(results, title) {
   console.log(
     `  start → sample painted with its final page count  ${pick("startupMs").toFixed(0)} ms; ` +
       `static page ${pick("baselineStartupMs").toFixed(0)} ms; ratio ×${ratio("startupMs", "baselineStartupMs").toFixed(2)}`,
-  );
-  console.log(
-    `  start → shell shown, answering input               ${pick("shellMs").toFixed(0)} ms; ` +
-      `ratio to the static page ×${ratio("shellMs", "baselineStartupMs").toFixed(2)}`,
   );
   console.log(
     `  of which from the page's navigation                ${pick("pageMs").toFixed(0)} ms; ` +
