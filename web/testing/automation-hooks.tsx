@@ -4,6 +4,7 @@ import { createRoot, type Root } from "react-dom/client";
 import type { Lang, ResumeData } from "../document";
 import { normalizeTemplateId } from "../document/template-catalogue";
 import { TemplatePages } from "../render/template-pages";
+import { measureName, measureNameInPlace, type MeasuredName } from "../render/name-measure";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "../render/pagination";
 
 /**
@@ -173,6 +174,25 @@ function renderFlowFixture(fixture: FlowFixture): Promise<RenderMeasurements> {
   return show(<FixtureStack fixture={fixture} />);
 }
 
+/**
+ * The rendered stack's name on page 1, measured as it is laid out (undefined when that
+ * cannot stand for the one-line setting) and set on one line at `baseSizePx`.
+ */
+export interface NameMeasurements {
+  inPlace: MeasuredName | null;
+  oneLine: MeasuredName | null;
+}
+
+async function measureRenderedName(baseSizePx: number): Promise<NameMeasurements> {
+  await settle();
+  const name = container?.querySelector<HTMLElement>('.resume-page[data-page-index="0"] h1');
+  if (!name) throw new Error("No name heading on page 1");
+  return {
+    inPlace: measureNameInPlace(name, baseSizePx) ?? null,
+    oneLine: measureName(name, baseSizePx) ?? null,
+  };
+}
+
 export function installAutomationHooks(): void {
   const hooks = ((
     window as unknown as { __vitaloomTest?: Record<string, unknown> }
@@ -190,5 +210,6 @@ export function installAutomationHooks(): void {
       reportedPageCount = 0;
     },
     avatarChanges: () => [...avatarChanges],
+    measureRenderedName,
   });
 }
