@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { Select as SelectPrimitive } from "radix-ui";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../ui/select";
 import { cn } from "../ui/cn";
@@ -20,8 +21,12 @@ export interface CompactSelectProps {
   testId?: string;
 }
 
-/** The left panel's small selects: 24 px high, filling their grid cell. */
-export function CompactSelect(props: CompactSelectProps) {
+/**
+ * The left panel's small selects: 24 px high, filling their grid cell. Memoised: the panel
+ * renders again with every template or theme change, and a select renders its whole list of
+ * options each time (the closed list is kept for the value's text).
+ */
+export const CompactSelect = memo(function CompactSelect(props: CompactSelectProps) {
   return (
     <Select value={props.value} onValueChange={props.onChange}>
       <SelectTrigger
@@ -50,4 +55,4 @@ export function CompactSelect(props: CompactSelectProps) {
       </SelectContent>
     </Select>
   );
-}
+});

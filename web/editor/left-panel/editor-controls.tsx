@@ -8,7 +8,7 @@ import {
   Save,
   SquarePen,
 } from "lucide-react";
-import type { ReactNode } from "react";
+import { useCallback, useMemo, type ReactNode } from "react";
 import { languages, type Lang, type WorkspaceTexts } from "../../document/texts";
 import { templateCatalogue, templateEntry } from "../../document/template-catalogue";
 import { themeKeys, themeTable } from "../../render/themes";
@@ -52,13 +52,22 @@ const smallButton =
   "h-7 min-w-0 gap-1 px-1.5 has-[>svg]:px-1.5 text-[11px] [&_svg]:size-3.5 @max-[26rem]/top:w-7 @max-[26rem]/top:px-0 @max-[26rem]/top:has-[>svg]:px-0";
 const narrowWords = "@max-[26rem]/top:sr-only";
 
+// The lists of the selects, the same arrays from render to render (the selects are memoised).
+const themeOptions = themeKeys.map((key) => ({ value: key, label: themeTable[key].name }));
+const languageOptions = languages.map((item) => ({ value: item.code, label: item.label }));
+
 function themeName(key: string): string {
   return Object.hasOwn(themeTable, key) ? themeTable[key as keyof typeof themeTable].name : key;
 }
 
 /** The left panel: selectors, actions, the AI section and the JSON text. */
 export function EditorControls(props: EditorControlsProps) {
-  const { ui, lang } = props;
+  const { ui, lang, onSelectLang } = props;
+  const templateOptions = useMemo(
+    () => templateCatalogue.map((item) => ({ value: item.id, label: item[lang] })),
+    [lang],
+  );
+  const selectLang = useCallback((value: string) => onSelectLang(value as Lang), [onSelectLang]);
   const entry = templateEntry(props.template);
   const saveIcon = props.isSaving ? (
     <LoaderCircle className="animate-spin" />
@@ -79,7 +88,7 @@ export function EditorControls(props: EditorControlsProps) {
             value={props.template}
             display={entry ? entry[lang] : ui.templatePlaceholder}
             caption={ui.templatePlaceholder}
-            options={templateCatalogue.map((item) => ({ value: item.id, label: item[lang] }))}
+            options={templateOptions}
             onChange={props.onSelectTemplate}
           />
           <CompactSelect
@@ -88,7 +97,7 @@ export function EditorControls(props: EditorControlsProps) {
             value={props.theme}
             display={themeName(props.theme)}
             caption={ui.themePlaceholder}
-            options={themeKeys.map((key) => ({ value: key, label: themeTable[key].name }))}
+            options={themeOptions}
             onChange={props.onSelectTheme}
           />
           <Button
@@ -107,8 +116,8 @@ export function EditorControls(props: EditorControlsProps) {
             className="text-[11px]"
             value={lang}
             display={languages.find((item) => item.code === lang)?.label ?? lang}
-            options={languages.map((item) => ({ value: item.code, label: item.label }))}
-            onChange={(value) => props.onSelectLang(value as Lang)}
+            options={languageOptions}
+            onChange={selectLang}
           />
           <Button
             variant="outline"
