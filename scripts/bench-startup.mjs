@@ -44,6 +44,11 @@ import {
 } from "./bench/harness.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
+// BENCH_MEMORY_LATER=1 also reads the anonymous part 10 and 30 seconds after the start settled
+// (the window left idle, which delays the changes that follow) and after the changes: a saving
+// that is real stays, one that only moved the reading does not.
+const memoryLater = process.env.BENCH_MEMORY_LATER === "1";
+const laterSeconds = [10, 30];
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
 if (!existsSync(binary)) {
   console.error(`${binary} is missing: build first (or set VITALOOM_BINARY)`);
@@ -174,6 +179,16 @@ async function appRun(port, index, baseline, executable, label) {
     const cpuMs = treeCpuMs(app);
     const pssMb = treePssMb(app);
     const anonMb = treeAnonMb(app);
+    // Whether the memory after start stays where it was read or is only on its way down (or
+    // up): the anonymous part again later with the window left idle.
+    const laterAnonMb = [];
+    if (memoryLater) {
+      const readAt = Date.now();
+      for (const seconds of laterSeconds) {
+        await sleep(readAt + (seconds - 1) * 1000 - Date.now());
+        laterAnonMb.push(treeAnonMb(app));
+      }
+    }
     const idleFrames = await shell(browser, async () => {
       const times = [];
       for (let round = 0; round < 10; round += 1) {
@@ -213,6 +228,12 @@ async function appRun(port, index, baseline, executable, label) {
         (pass === 0 ? themeMs : warmThemeMs).push(byTheme.painted);
         if (pass === 0) commitMs.push(byTemplate.commit, byTheme.commit);
       }
+    }
+    // What the template and theme changes left behind, a second after the last of them.
+    let changedAnonMb = 0;
+    if (memoryLater) {
+      await sleep(1000);
+      changedAnonMb = treeAnonMb(app);
     }
     // A long document, pasted into the JSON text, and the memory it takes.
     const entries = Number(process.env.BENCH_MEMORY_ENTRIES ?? 1000);
@@ -259,6 +280,8 @@ async function appRun(port, index, baseline, executable, label) {
       anonMb,
       baselineAnonMb: baseline.anonMb,
       longPssMb,
+      laterAnonMb,
+      changedAnonMb,
     };
     console.log(
       `run ${index + 1}${label}: start-up ${startupMs.toFixed(0)} ms (${settled.pages} pages; static page ` +
@@ -270,7 +293,12 @@ async function appRun(port, index, baseline, executable, label) {
         `(React render and commit ${figures.commit.toFixed(1)} ms; two idle frames ${idleFrames.toFixed(1)} ms), ` +
         `memory ${pssMb.toFixed(0)} MiB PSS (static page ${baseline.pssMb.toFixed(0)} MiB, ` +
         `×${(pssMb / baseline.pssMb).toFixed(2)}; anonymous part ${anonMb.toFixed(0)} MiB, static page ` +
-        `${baseline.anonMb.toFixed(0)} MiB), with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
+        `${baseline.anonMb.toFixed(0)} MiB), ` +
+        (memoryLater
+          ? `anonymous part later ${laterSeconds.map((seconds, at) => `${laterAnonMb[at].toFixed(1)} MiB at ${seconds} s`).join(", ")}, ` +
+            `after the changes ${changedAnonMb.toFixed(1)} MiB, `
+          : "") +
+        `with ${entries} entries ${longPssMb.toFixed(0)} MiB; ` +
         `load average ${readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`,
     );
     return figures;
@@ -335,6 +363,18 @@ function summary(results, title) {
     `  of which anonymous (not shared with other processes) ${pick("anonMb").toFixed(0)} MiB; ` +
       `static page ${pick("baselineAnonMb").toFixed(0)} MiB`,
   );
+  if (memoryLater) {
+    const later = laterSeconds
+      .map(
+        (seconds, at) =>
+          `${median(results.map((r) => r.laterAnonMb[at])).toFixed(1)} MiB at ${seconds} s`,
+      )
+      .join("; ");
+    console.log(
+      `  anonymous part later (seconds after start settled)  ${later}; ` +
+        `after the template and theme changes ${pick("changedAnonMb").toFixed(1)} MiB`,
+    );
+  }
   if (entries > 0) {
     console.log(
       `  memory with ${entries} entries                          ${pick("longPssMb").toFixed(0)} MiB ` +
