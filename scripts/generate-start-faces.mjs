@@ -18,6 +18,10 @@
 // HarfBuzz's hb-shape (libharfbuzz-bin); scripts/setup installs them. The output is rebuilt
 // only when its inputs change.
 //
+// Beside them it writes the code point spans the start-up faces and the Latin face (Inter,
+// every weight) declare, which the page needs at start to tell which characters the split
+// faces must supply: fixed here, they need no walk over the page's declared faces.
+//
 // Usage: node scripts/generate-start-faces.mjs [--force]
 
 /* global process, console */
@@ -40,6 +44,8 @@ const outDir = join(repoRoot, "web", "generated");
 const faceDir = join(outDir, "start-faces");
 const packageDir = join(repoRoot, "node_modules", "@fontsource", "noto-sans-sc");
 const weights = [400, 700];
+const latinDir = join(repoRoot, "node_modules", "@fontsource", "inter");
+const latinWeights = [200, 300, 400, 500, 600, 700, 800, 900];
 
 const sampleFiles = ["resume.zh.json", "resume.en.json"].map((name) =>
   join(repoRoot, "web", "public", "resume", name),
@@ -120,16 +126,38 @@ function runFaces(request) {
   });
 }
 
+/** The code point spans of a set of characters, in order, runs joined. */
+function charSpans(chars) {
+  return mergedSpans([...chars].map((char) => [char.codePointAt(0), char.codePointAt(0)]));
+}
+
+/** Spans sorted, with overlapping and touching ones joined. */
+function mergedSpans(spans) {
+  const merged = [];
+  for (const [from, to] of [...spans].sort((a, b) => a[0] - b[0])) {
+    const last = merged.at(-1);
+    if (last && from <= last[1] + 1) last[1] = Math.max(last[1], to);
+    else merged.push([from, to]);
+  }
+  return merged;
+}
+
+/** The spans every unicode-range of a fontsource style sheet declares (plain "U+a-b" forms). */
+function declaredSpans(css) {
+  const spans = [];
+  for (const [, ranges] of css.matchAll(/unicode-range:\s*([^;]+);/g)) {
+    for (const part of ranges.split(",")) {
+      const match = /^\s*U\+([0-9a-f]+)(?:-([0-9a-f]+))?\s*$/i.exec(part);
+      if (!match) throw new Error(`unexpected unicode-range part "${part}"`);
+      spans.push([Number.parseInt(match[1], 16), Number.parseInt(match[2] ?? match[1], 16)]);
+    }
+  }
+  return spans;
+}
+
 /** A CSS unicode-range for a set of characters, in code point order, runs joined. */
 export function unicodeRange(chars) {
-  const codes = [...chars].map((char) => char.codePointAt(0)).sort((a, b) => a - b);
-  const spans = [];
-  for (const code of codes) {
-    const last = spans.at(-1);
-    if (last && code === last[1] + 1) last[1] = code;
-    else spans.push([code, code]);
-  }
-  return spans
+  return charSpans(chars)
     .map(([first, last]) =>
       first === last ? `U+${first.toString(16)}` : `U+${first.toString(16)}-${last.toString(16)}`,
     )
@@ -148,14 +176,17 @@ async function main() {
     .update(readFileSync(join(repoRoot, "scripts", "start-faces.py")))
     .update(readFileSync(fileURLToPath(import.meta.url)))
     .update(readFileSync(join(packageDir, "package.json")))
+    .update(readFileSync(join(latinDir, "package.json")))
     .update(chars)
     .update(texts.join("\n"))
     .digest("hex");
   const keyFile = join(faceDir, "inputs.sha256");
   const cssFile = join(outDir, "start-faces.css");
+  const spansFile = join(outDir, "start-face-spans.json");
   if (
     !process.argv.includes("--force") &&
     existsSync(cssFile) &&
+    existsSync(spansFile) &&
     existsSync(keyFile) &&
     readFileSync(keyFile, "utf8") === key
   ) {
@@ -192,6 +223,17 @@ async function main() {
     '   start; the fontsource faces are "Noto Sans SC Ranges", named after these. */\n' +
     rules.join("\n\n") +
     "\n";
+  const latin = latinWeights.flatMap((weight) =>
+    declaredSpans(readFileSync(join(latinDir, `${weight}.css`), "utf8")),
+  );
+  const spans = {
+    latin: mergedSpans(latin),
+    cjk: Object.fromEntries(
+      weights.map((weight, index) => [weight, charSpans(results[index].chars)]),
+    ),
+  };
+  writeFileSync(`${spansFile}.tmp`, JSON.stringify(spans));
+  renameSync(`${spansFile}.tmp`, spansFile);
   writeFileSync(`${cssFile}.tmp`, css);
   renameSync(`${cssFile}.tmp`, cssFile);
   writeFileSync(keyFile, key);

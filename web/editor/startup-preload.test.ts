@@ -1,8 +1,44 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it, vi } from "vitest";
 import { createDefaultResume, type ResumeData } from "../document";
+import declaredSpans from "../generated/start-face-spans.json";
 import { setIconSetLoader, type IconSetFile } from "../render/icons";
 import { pageFaceFonts } from "../render/page-faces";
-import { charactersOutside, preloadForDocument, unicodeSpans } from "./startup-preload";
+import { charactersOutside, preloadForDocument } from "./startup-preload";
+
+/** The code point spans of a unicode-range descriptor, such as "U+4e00, U+4e03-4e05". */
+function unicodeSpans(range: string): [number, number][] {
+  const spans: [number, number][] = [];
+  for (const part of range.split(",")) {
+    const match = /^\s*U\+([0-9a-f?]+)(?:-([0-9a-f]+))?\s*$/i.exec(part);
+    if (!match) continue;
+    const [, first = "", last] = match;
+    // A wildcard ("U+4??") spans every digit it stands for.
+    const from = Number.parseInt(first.replace(/\?/g, "0"), 16);
+    const to = Number.parseInt(last ?? first.replace(/\?/g, "f"), 16);
+    if (Number.isFinite(from) && Number.isFinite(to)) spans.push([from, to]);
+  }
+  return spans;
+}
+
+/** Every code point the spans hold, once each, in order. */
+function codePoints(spans: readonly (readonly number[])[]): number[] {
+  const held = new Set<number>();
+  for (const [from = 0, to = -1] of spans) for (let code = from; code <= to; code++) held.add(code);
+  return [...held].sort((a, b) => a - b);
+}
+
+/** The unicode-range spans of the style sheet's faces of `family` (and `weight`, if given). */
+function cssSpans(css: string, family: string, weight?: string): [number, number][] {
+  const spans: [number, number][] = [];
+  for (const [rule = ""] of css.matchAll(/@font-face\s*\{[^}]*\}/g)) {
+    const named = /font-family:\s*['"]?([^;'"]+)['"]?;/.exec(rule)?.[1];
+    const ruleWeight = /font-weight:\s*(\d+);/.exec(rule)?.[1];
+    if (named !== family || (weight !== undefined && ruleWeight !== weight)) continue;
+    spans.push(...unicodeSpans(/unicode-range:\s*([^;]+);/.exec(rule)?.[1] ?? ""));
+  }
+  return spans;
+}
 
 describe("preloadForDocument", () => {
   it("asks for the document's icon tables, both CJK weights and the templates' faces for its text, portrait left out", () => {
@@ -45,15 +81,13 @@ describe("preloadForDocument", () => {
       attr: {},
       icons: {},
     }));
-    const startFaces = [
-      { family: '"Noto Sans SC"', weight: "400", unicodeRange: "U+674e, U+96f7" },
-      { family: '"Noto Sans SC"', weight: "700", unicodeRange: "U+674e" },
-      { family: "Inter", weight: "400", unicodeRange: "U+0-ff" },
-    ];
+    const spans = {
+      latin: unicodeSpans("U+0-ff"),
+      cjk: { "400": unicodeSpans("U+674e, U+96f7"), "700": unicodeSpans("U+674e") },
+    };
     const split = (document: ResumeData) => {
       const load = vi.fn(async (_font: string, _text: string) => []);
-      const fonts = { load, forEach: (visit: (face: object) => void) => startFaces.forEach(visit) };
-      void preloadForDocument(document, fonts as unknown as FontFaceSet);
+      void preloadForDocument(document, { load } as unknown as FontFaceSet, spans);
       return load.mock.calls.filter(([font]) => font.endsWith('"Noto Sans SC Ranges"'));
     };
     const named = (name: string): ResumeData => ({
@@ -75,6 +109,22 @@ describe("preloadForDocument", () => {
     expect(calls[0]![1]).not.toMatch(/[李雷]/u);
     expect(calls[1]![1]).toContain("雷");
     expect(calls[1]![1]).not.toContain("李");
+  });
+
+  it("knows the spans the Latin face and the start-up faces declare in their style sheets", () => {
+    // Every weight of the Latin face the page declares.
+    const latinSheets = [
+      ...readFileSync("web/page-fonts.ts", "utf8").matchAll(/"@fontsource\/inter\/(\d+)\.css"/g),
+    ].map(([, weight]) => readFileSync(`node_modules/@fontsource/inter/${weight}.css`, "utf8"));
+    expect(latinSheets.length).toBeGreaterThan(0);
+    const latin = latinSheets.flatMap((css) => cssSpans(css, "Inter"));
+    expect(codePoints(declaredSpans.latin)).toEqual(codePoints(latin));
+    const startFaces = readFileSync("web/generated/start-faces.css", "utf8");
+    for (const weight of ["400", "700"]) {
+      const declared = cssSpans(startFaces, "Noto Sans SC", weight);
+      expect(declared.length).toBeGreaterThan(0);
+      expect(codePoints(declaredSpans.cjk[weight as "400" | "700"])).toEqual(codePoints(declared));
+    }
   });
 
   it("reads unicode-range spans as the engine writes them", () => {

@@ -5,6 +5,7 @@
 // arrive, which may change the page count.
 
 import type { ResumeData } from "../document";
+import declaredSpans from "../generated/start-face-spans.json";
 import { resolveIcon } from "../render/icons";
 import { pageFaceFonts } from "../render/page-faces";
 
@@ -15,8 +16,6 @@ import { pageFaceFonts } from "../render/page-faces";
 const startCjkFamily = "Noto Sans SC";
 const splitCjkFamily = "Noto Sans SC Ranges";
 const cjkWeights = ["400", "700"];
-// The face every text stack names before the CJK faces.
-const latinFamily = "Inter";
 // The interface's own faces at start (its Latin text, labels, headings and the sample's
 // Latin text in the first template); others load when something uses them.
 const interfaceFonts = [
@@ -26,10 +25,20 @@ const interfaceFonts = [
   '16px "Geist Variable"',
 ];
 
+/**
+ * The code point spans the faces hold: the Latin face every text stack names first (all its
+ * weights) and the start-up CJK faces per weight, as their style sheets declare them.
+ */
+export interface FaceSpans {
+  latin: readonly [number, number][];
+  cjk: Readonly<Record<string, readonly [number, number][]>>;
+}
+
 /** Asks for the document's faces and icon tables; settles once the faces are in (or failed). */
 export function preloadForDocument(
   document: ResumeData,
   fonts = globalThis.document?.fonts,
+  spans: FaceSpans = declaredSpans as FaceSpans,
 ): Promise<void> {
   // The faces are asked for first: the host answers in order, and an icon table takes it
   // far longer to unpack than the many small face files together.
@@ -44,10 +53,7 @@ export function preloadForDocument(
       // The engine takes a character from the Latin face the stacks name first, else from
       // the start-up faces where they hold it, so only the characters both lack pick split
       // faces (as they would in layout).
-      const rest = charactersOutside(text, [
-        ...declaredSpans(fonts, latinFamily),
-        ...declaredSpans(fonts, startCjkFamily, weight),
-      ]);
+      const rest = charactersOutside(text, [...spans.latin, ...(spans.cjk[weight] ?? [])]);
       if (rest !== "") loads.push(fonts.load(`${weight} 16px "${splitCjkFamily}"`, rest));
     }
     for (const font of interfaceFonts) loads.push(fonts.load(font, "Vitaloom"));
@@ -59,21 +65,6 @@ export function preloadForDocument(
     for (const item of section.items) resolveIcon(item.icon);
   }
   return Promise.allSettled(loads).then(() => undefined);
-}
-
-/** The code point spans of a unicode-range descriptor, such as "U+4e00, U+4e03-4e05". */
-export function unicodeSpans(range: string): [number, number][] {
-  const spans: [number, number][] = [];
-  for (const part of range.split(",")) {
-    const match = /^\s*U\+([0-9a-f?]+)(?:-([0-9a-f]+))?\s*$/i.exec(part);
-    if (!match) continue;
-    const [, first = "", last] = match;
-    // A wildcard ("U+4??") spans every digit it stands for.
-    const from = Number.parseInt(first.replace(/\?/g, "0"), 16);
-    const to = Number.parseInt(last ?? first.replace(/\?/g, "f"), 16);
-    if (Number.isFinite(from) && Number.isFinite(to)) spans.push([from, to]);
-  }
-  return spans;
 }
 
 /**
@@ -113,16 +104,4 @@ export function charactersOutside(text: string, spans: readonly [number, number]
     if (!held(character.codePointAt(0)!)) outside.push(character);
   }
   return outside.join("");
-}
-
-/** What the declared faces of `family` (of `weight`, if given) hold. */
-function declaredSpans(fonts: FontFaceSet, family: string, weight?: string): [number, number][] {
-  const spans: [number, number][] = [];
-  if (typeof fonts.forEach !== "function") return spans;
-  fonts.forEach((face) => {
-    if (face.family.replace(/["']/g, "") !== family) return;
-    if (weight === undefined || face.weight === weight)
-      spans.push(...unicodeSpans(face.unicodeRange));
-  });
-  return spans;
 }
