@@ -38,7 +38,8 @@ export interface FaceSpans {
 export function preloadForDocument(
   document: ResumeData,
   fonts = globalThis.document?.fonts,
-  spans: FaceSpans = declaredSpans as FaceSpans,
+  // JSON types its pairs as plain arrays; the generator writes [first, last] pairs.
+  spans: FaceSpans = declaredSpans as unknown as FaceSpans,
 ): Promise<void> {
   // The faces are asked for first: the host answers in order, and an icon table takes it
   // far longer to unpack than the many small face files together.
