@@ -4,11 +4,18 @@
 // follows the layout. The résumé pages keep their own printed colours and are left out; their
 // lowest contrast per theme is printed for the record.
 
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { themeKeys } from "../web/render/themes";
 import { startApp, type Browser, type RunningApp } from "./harness";
 import { lowestContrast, seriousViolations, textContrast } from "./axe-support";
-import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
+import {
+  choose,
+  chooseMenuItem,
+  clickButton,
+  shellState,
+  waitForShell,
+  waitUntilGone,
+} from "./shell-support";
 
 let app: RunningApp;
 let browser: Browser;
@@ -21,6 +28,19 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await app?.stop();
+});
+
+// Each case starts in the workspace with nothing open, whatever a case before it left behind.
+beforeEach(async () => {
+  for (let attempt = 0; attempt < 5; attempt += 1) {
+    const state = await shellState(browser);
+    const covered = await browser.execute(
+      () => document.querySelector("[role=dialog], [role=menu], [role=listbox]") !== null,
+    );
+    if (state?.activeView === "editor" && !covered) return;
+    await browser.keys("Escape");
+    await browser.pause(300);
+  }
 });
 
 async function useScheme(scheme: "light" | "dark") {
@@ -53,7 +73,7 @@ async function openDialog(open: () => Promise<void>) {
 
 async function closeDialog() {
   await browser.keys("Escape");
-  await browser.$("[role=dialog]").waitForExist({ reverse: true, timeout: 10_000 });
+  await waitUntilGone(browser, "[role=dialog]");
 }
 
 /** Text below its contrast minimum: 4.5:1, or 3:1 for large text. */
@@ -94,7 +114,7 @@ describe("axe-core audit of the interface", () => {
     await chooseMenuItem(browser, "视图", "模板");
     await waitForShell(browser, (s) => s.activeView === "templates", "no gallery");
     // The menu fades out after its choice; audited mid-fade its items read as low contrast.
-    await browser.$("[role=menu]").waitForExist({ reverse: true, timeout: 10_000 });
+    await waitUntilGone(browser, "[role=menu]");
     found.gallery = await seriousViolations(browser);
     await browser.keys("Escape");
     await waitForShell(browser, (s) => s.activeView === "editor", "still in the gallery");

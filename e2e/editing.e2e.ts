@@ -20,6 +20,7 @@ import {
   shellState,
   text,
   waitForShell,
+  waitUntilGone,
 } from "./shell-support";
 
 const jsonArea = 'textarea[aria-label="简历 JSON"]';
@@ -162,7 +163,7 @@ describe("one history for the document", () => {
       "Ctrl+Y in the form did not redo",
     );
     await browser.keys(["Escape"]);
-    await dialog.waitForExist({ reverse: true, timeout: 20_000 });
+    await waitUntilGone(browser, '[role="dialog"]', 20_000);
 
     await typeAfter(`"name": "${sample.name}`, "Q");
     await until(async () => (await liveDocument()).name === `${sample.name}Q`, "JSON edit");
@@ -254,7 +255,7 @@ describe("one history for the document", () => {
       sample.leftSections.reduce((count, group) => count + group.items.length, 0),
     );
     await browser.keys(["Escape"]);
-    await dialog.waitForExist({ reverse: true, timeout: 20_000 });
+    await waitUntilGone(browser, '[role="dialog"]', 20_000);
   });
 
   it("groups typing into words and pauses, and a new edit drops the redo steps", async () => {

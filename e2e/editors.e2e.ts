@@ -1,14 +1,21 @@
 // The two ways of editing the document (the JSON text and the Manual Edit dialog) and the
 // AI exchange through the host's real clipboard, in the running application.
 
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { buildAiPrompt } from "../web/document/ai-exchange";
 import type { ResumeData } from "../web/document/resume-model";
 import { hostInvoke, startApp, type Browser, type RunningApp } from "./harness";
-import { answerQuestion, choose, clickButton, shellState, waitForShell } from "./shell-support";
+import {
+  answerQuestion,
+  choose,
+  clickButton,
+  shellState,
+  waitForShell,
+  waitUntilGone,
+} from "./shell-support";
 
 const jsonArea = 'textarea[aria-label="简历 JSON"]';
 
@@ -153,6 +160,13 @@ describe("JSON source editor", () => {
     );
     expect(await browser.$(jsonArea).getAttribute("wrap")).toBe("soft");
 
+    // The draft trails the last edit (the theme) by about a second: stopping before it is
+    // written would leave nothing to offer.
+    const draft = join(dataHome, "com.quorvane.resume", "draft.json");
+    await until(
+      async () => existsSync(draft) && readFileSync(draft, "utf8").includes('"teal"'),
+      "the edits were never kept in a draft",
+    );
     await app.stop();
     await start();
     // The run ended with unsaved edits and without a word: their draft is offered back.
@@ -244,7 +258,7 @@ describe("Manual Edit dialog", () => {
     expect(entry.mainSections[0].entries[0].description).toEqual(["managed the team", "delivered"]);
 
     await browser.keys(["Escape"]);
-    await dialog.waitForExist({ reverse: true, timeout: 5_000 });
+    await waitUntilGone(browser, '[role="dialog"]', 5_000);
     expect(await jsonText()).toContain('"value": "side-item-edit"');
   });
 });

@@ -5,7 +5,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { ResumeData } from "../web/document/resume-model";
 import { startApp, type Browser, type RunningApp } from "./harness";
-import { clickButton, shellState, waitForShell } from "./shell-support";
+import { clickButton, shellState, waitForShell, waitUntilGone } from "./shell-support";
 
 let app: RunningApp;
 let browser: Browser;
@@ -232,7 +232,7 @@ describe("icon picker", () => {
     const glyph = await option.$("svg").getHTML({ includeSelectorTag: false });
     expect(glyph).toMatch(/<path d="M/);
     await option.click();
-    await picker.waitForExist({ reverse: true, timeout: 5_000 });
+    await waitUntilGone(browser, '[data-testid="icon-picker"]', 5_000);
 
     await until(
       async () => (await documentNow()).leftSections[0].items[1].icon === "FaEnvelopeOpen",
@@ -284,7 +284,7 @@ describe("icon picker", () => {
     await browser.keys("ArrowUp");
     expect(await activeRecordAndLabel()).toMatchObject({ label: "搜索图标名称" });
     await browser.keys("Enter");
-    await picker.waitForExist({ reverse: true, timeout: 5_000 });
+    await waitUntilGone(browser, '[data-testid="icon-picker"]', 5_000);
     await until(
       async () => (await documentNow()).leftSections[1].items[0].icon === "TbAbacus",
       "Enter did not pick the first match",
@@ -293,7 +293,7 @@ describe("icon picker", () => {
     await inRecord("side-item:1:0", 'button[aria-label="选择图标"]').click();
     await picker.waitForDisplayed({ timeout: 5_000 });
     await browser.keys("Escape");
-    await picker.waitForExist({ reverse: true, timeout: 5_000 });
+    await waitUntilGone(browser, '[data-testid="icon-picker"]', 5_000);
     expect(await browser.$(dialogCss).isDisplayed()).toBe(true);
   });
 });

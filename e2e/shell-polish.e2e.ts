@@ -7,7 +7,14 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { hostInvoke, startApp, type Browser, type RunningApp } from "./harness";
 import { layoutProblems, resizeWindow, visibleJsonLines } from "./layout-support";
-import { choose, chooseMenuItem, clickButton, shellState, waitForShell } from "./shell-support";
+import {
+  choose,
+  chooseMenuItem,
+  clickButton,
+  shellState,
+  waitForShell,
+  waitUntilGone,
+} from "./shell-support";
 
 let app: RunningApp;
 let browser: Browser;
@@ -163,7 +170,69 @@ describe("menu bar", () => {
       "Enter on 关于 did not open the About dialog",
     );
     await browser.keys("Escape");
-    await browser.$("[role=dialog]").waitForExist({ reverse: true });
+    await waitUntilGone(browser, "[role=dialog]");
+  });
+
+  describe("while a menu fades out (its fade stretched to 5 s)", () => {
+    beforeAll(async () => {
+      await menusGone();
+      await browser.execute(() => {
+        const style = document.createElement("style");
+        style.id = "slow-fade";
+        style.textContent = '.vl-pop[data-state="closed"] { animation-duration: 5s !important; }';
+        document.head.append(style);
+      });
+    });
+    afterAll(async () => {
+      await browser.execute(() => document.getElementById("slow-fade")?.remove());
+      await browser.keys("Escape");
+      await menusGone();
+    });
+
+    it("lets a click in its place through to what lies below", async () => {
+      await openMenu("文件", "新建");
+      const box = await browser.execute(() => {
+        const { x, y, width, height } = document
+          .querySelector("[role=menu][data-state=open]")!
+          .getBoundingClientRect();
+        return { x: x + width / 2, y: y + height / 2 };
+      });
+      await browser.keys("Escape");
+      const under = await browser.execute(
+        (x: number, y: number) => ({
+          fading: document.querySelector("[role=menu]")?.getAttribute("data-state") ?? null,
+          hitsMenu:
+            document.elementFromPoint(x, y)?.closest("[data-radix-popper-content-wrapper]") != null,
+        }),
+        box.x,
+        box.y,
+      );
+      expect(under).toEqual({ fading: "closed", hitsMenu: false });
+      await menusGone();
+    });
+
+    it("gives the focus to a menu opened again before it has gone", async () => {
+      await openMenu("视图", "编辑简历");
+      await until(focusInOpenMenu, "the focus did not move into 视图");
+      await browser.keys("ArrowRight"); // 帮助 opens, 视图 fades out
+      await until(
+        async () => (await menuStates()).filter((s) => s.endsWith(":open")).join() === "帮助:open",
+        "ArrowRight did not open 帮助",
+      );
+      await until(focusInOpenMenu, "the focus did not move into 帮助");
+      await browser.keys("ArrowLeft"); // 视图 again, while still fading
+      await until(
+        async () => (await menuStates()).filter((s) => s.endsWith(":open")).join() === "视图:open",
+        "ArrowLeft did not open 视图 again",
+      );
+      await until(focusInOpenMenu, "the focus stayed behind in the menu that is closing");
+      await browser.keys("ArrowDown");
+      await until(
+        async () =>
+          (await browser.execute(() => document.activeElement?.textContent)) === "编辑简历",
+        "Down did not reach 编辑简历",
+      );
+    });
   });
 });
 
@@ -230,7 +299,7 @@ describe("messages", () => {
     expect(description).not.toContain("未知错误");
     expect(description).toContain(String(hostAnswer.failure).trim());
     await browser.keys("Escape");
-    await dialog.waitForExist({ reverse: true });
+    await waitUntilGone(browser, "[role=dialog]");
   });
 
   it("clears a stale open/save error when the document is replaced", async () => {

@@ -35,6 +35,25 @@ export async function waitForShell(
   return last!;
 }
 
+/**
+ * Waits until nothing in the page matches `selector`. Asked inside the page rather than with a
+ * WebDriver find: a find that meets an element while it is being removed (a menu or dialog
+ * fading out) fails with a stale element instead of answering that it is gone.
+ */
+export async function waitUntilGone(
+  browser: Browser,
+  selector: string,
+  timeout = 10_000,
+): Promise<void> {
+  await browser.waitUntil(
+    () =>
+      browser
+        .execute((css: string) => document.querySelector(css) === null, selector)
+        .catch(() => false),
+    { timeout, timeoutMsg: `${selector} is still there after ${timeout} ms` },
+  );
+}
+
 export async function text(browser: Browser, selector: string): Promise<string> {
   return browser.execute(
     (css: string) => document.querySelector(css)?.textContent?.trim() ?? "",
@@ -48,7 +67,7 @@ export async function choose(browser: Browser, testId: string, caption: string):
   const option = browser.$(`//*[@role="option"][normalize-space(.)="${caption}"]`);
   await option.waitForDisplayed({ timeout: 5_000 });
   await option.click();
-  await browser.$('[role="listbox"]').waitForExist({ reverse: true, timeout: 5_000 });
+  await waitUntilGone(browser, '[role="listbox"]', 5_000);
 }
 
 export async function clickButton(browser: Browser, caption: string): Promise<void> {
@@ -93,7 +112,7 @@ export async function answerQuestion(
   );
   await button.waitForDisplayed({ timeout: 10_000 });
   await button.click();
-  await browser.$(`[data-question="${kind}"]`).waitForExist({ reverse: true, timeout: 5_000 });
+  await waitUntilGone(browser, `[data-question="${kind}"]`, 5_000);
 }
 
 /** True while a question of this kind is on screen. */

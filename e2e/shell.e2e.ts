@@ -1,13 +1,14 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startApp, type RunningApp } from "./harness";
 import {
+  answerQuestion,
   choose,
   chooseMenuItem,
   clickButton,
   shellState,
   text,
   waitForShell,
-  answerQuestion,
+  waitUntilGone,
 } from "./shell-support";
 
 let app: RunningApp;
@@ -192,7 +193,7 @@ describe("workspace", () => {
     // An action leaves its notification in place.
     expect(await card.isExisting()).toBe(true);
     await card.$("button[aria-label=关闭提示]").click();
-    await card.waitForExist({ reverse: true });
+    await waitUntilGone(app.browser, '[role="status"][data-toast-id="t1"]');
   });
 
   it("opens the menus and the About dialog", async () => {
@@ -203,7 +204,7 @@ describe("workspace", () => {
     expect(await dialog.getText()).toContain("版本 v1.2.1");
     expect(await dialog.getText()).toContain("岚枢网");
     await app.browser.keys("Escape");
-    await dialog.waitForExist({ reverse: true });
+    await waitUntilGone(app.browser, "[role=dialog]");
 
     await chooseMenuItem(app.browser, "视图", "模板");
     await waitForShell(app.browser, (s) => s.activeView === "templates", "no gallery");

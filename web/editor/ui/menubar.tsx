@@ -2,11 +2,31 @@ import { Menubar as MenubarPrimitive } from "radix-ui";
 import type { ComponentProps } from "react";
 import { cn } from "./cn";
 
-export function Menubar({ className, ...props }: ComponentProps<typeof MenubarPrimitive.Root>) {
+/**
+ * A menu opened again while it is still fading out (Right then Left in quick succession) keeps
+ * its mounted content, which then does not take the focus as a fresh one does: the focus stays
+ * in the menu that is closing and falls to the page once that one is gone, and the keyboard no
+ * longer reaches the menu bar. Hands it to the open menu instead.
+ */
+function focusReopenedMenu() {
+  const active = document.activeElement;
+  if (!active?.closest('[data-radix-menubar-content][data-state="closed"]')) return;
+  document.querySelector<HTMLElement>('[data-radix-menubar-content][data-state="open"]')?.focus();
+}
+
+export function Menubar({
+  className,
+  onValueChange,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Root>) {
   return (
     <MenubarPrimitive.Root
       data-slot="menubar"
       className={cn("flex h-full items-stretch", className)}
+      onValueChange={(value) => {
+        onValueChange?.(value);
+        if (value) requestAnimationFrame(focusReopenedMenu);
+      }}
       {...props}
     />
   );
