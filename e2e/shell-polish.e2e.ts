@@ -211,6 +211,18 @@ describe("menu bar", () => {
       await menusGone();
     });
 
+    it("opens another menu pressed meanwhile, and leaves it open", async () => {
+      await openMenu("文件", "新建");
+      await browser.keys("Escape");
+      await browser.$('//button[normalize-space(.)="视图"]').click();
+      const open = async () => (await menuStates()).filter((s) => s.endsWith(":open"));
+      await until(async () => (await open()).join() === "视图:open", "the press did not open 视图");
+      await browser.pause(300);
+      expect(await open()).toEqual(["视图:open"]);
+      await browser.keys("Escape");
+      await menusGone();
+    });
+
     it("gives the focus to a menu opened again before it has gone", async () => {
       await openMenu("视图", "编辑简历");
       await until(focusInOpenMenu, "the focus did not move into 视图");

@@ -1,5 +1,5 @@
 import { Menubar as MenubarPrimitive } from "radix-ui";
-import type { ComponentProps } from "react";
+import { useRef, type ComponentProps } from "react";
 import { cn } from "./cn";
 
 /**
@@ -50,16 +50,12 @@ export function MenubarTrigger({
   );
 }
 
-/**
- * While one menu fades out, the next one is already open and takes the focus. The fading
- * menu still listens for focus leaving it, and its "dismiss" closes the whole menu bar,
- * the new menu included: focus that moves into another menu of the bar is not a dismissal.
- */
-function keepMenuBarOpen(event: { target: EventTarget | null; preventDefault(): void }) {
-  const target = event.target;
-  if (target instanceof Element && target.closest("[data-radix-menubar-content]")) {
-    event.preventDefault();
-  }
+/** Whether an event outside a menu landed in another menu of the bar or on the bar itself. */
+function inMenuBar(target: EventTarget | null): boolean {
+  return (
+    target instanceof Element &&
+    target.closest("[data-radix-menubar-content], [data-slot=menubar]") !== null
+  );
 }
 
 export function MenubarContent({
@@ -67,17 +63,32 @@ export function MenubarContent({
   align = "start",
   sideOffset = 4,
   onFocusOutside,
+  onPointerDownOutside,
   ...props
 }: ComponentProps<typeof MenubarPrimitive.Content>) {
+  const content = useRef<HTMLDivElement | null>(null);
   return (
     <MenubarPrimitive.Portal>
       <MenubarPrimitive.Content
+        ref={content}
         data-slot="menubar-content"
         align={align}
         sideOffset={sideOffset}
+        // While one menu fades out, the next one is already open and takes the focus. The
+        // fading menu still listens for focus leaving it, and its "dismiss" closes the whole
+        // menu bar, the new menu included: focus that moves into another menu of the bar is
+        // not a dismissal.
         onFocusOutside={(event) => {
           onFocusOutside?.(event);
-          keepMenuBarOpen(event);
+          if (inMenuBar(event.target)) event.preventDefault();
+        }}
+        // Likewise a press on another trigger while this menu fades out opens that menu; the
+        // fading one, already closed, must not close it again.
+        onPointerDownOutside={(event) => {
+          onPointerDownOutside?.(event);
+          if (content.current?.dataset.state === "closed" && inMenuBar(event.target)) {
+            event.preventDefault();
+          }
         }}
         className={cn(
           "vl-pop z-50 min-w-40 overflow-hidden rounded-[10px] bg-popover p-1 text-popover-foreground shadow-md ring-1 ring-foreground/10",
