@@ -29,7 +29,7 @@
 
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { remote } from "webdriverio";
 import {
   bootTimeMs,
@@ -67,10 +67,11 @@ const treeCpuMs = (root) =>
   (descendants(root).reduce((sum, pid) => sum + (procStat(pid)?.cpuTicks ?? 0), 0) * 1000) /
   clockTicks;
 
-function appProcess(driverPid) {
-  return descendants(driverPid).find(
-    (pid) => pid !== driverPid && procStat(pid)?.name === "vitaloom",
-  );
+/** The application below the driver, found by the name of its executable (as the kernel keeps
+ * it: 15 characters at most), so that a compared build may carry another name. */
+function appProcess(driverPid, executable = binary) {
+  const name = basename(executable).slice(0, 15);
+  return descendants(driverPid).find((pid) => pid !== driverPid && procStat(pid)?.name === name);
 }
 
 const shell = (browser, script, ...args) => browser.execute(script, ...args);
@@ -157,7 +158,7 @@ async function appRun(port, index, baseline, executable, label) {
   const browser = await session(port, dataHome, [], executable);
   try {
     await browser.setTimeout({ script: 60_000 });
-    const app = appProcess(children.at(-1).pid);
+    const app = appProcess(children.at(-1).pid, executable);
     const processStartMs = bootTimeMs + (procStat(app).start * 1000) / clockTicks;
 
     // Settled: sample loaded, fonts in, page count unchanged for a second.
