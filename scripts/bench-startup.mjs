@@ -15,7 +15,8 @@
 // the application. It measures:
 //   - start-up: from the process's start (its start time in /proc) to the frame in which the
 //     Chinese sample stood in the preview with the page count it kept from then on; the
-//     baseline is the static page's first contentful paint;
+//     baseline is the static page's first contentful paint; with the page's own milestones
+//     on the way (its `vitaloom:start:*` marks), so the page's part can be told apart;
 //   - memory after start: the summed proportional set size (PSS, /proc/PID/smaps_rollup) of
 //     the process and every process below it (the web engine's), read once the start settled;
 //     PSS shares each shared page among its users, so the sum counts it once; also its
@@ -60,6 +61,9 @@ if (compared && !existsSync(compared)) {
   console.error(`${compared} (BENCH_COMPARE) is missing`);
   process.exit(1);
 }
+
+// The page's start milestones (web/editor/start-marks.ts): User Timing marks with this prefix.
+const startMarkPrefix = "vitaloom:start:";
 
 const children = [];
 // CPU time grows far less with the machine's load than wall-clock time does.
@@ -164,14 +168,24 @@ async function appRun(port, index, baseline, executable, label) {
     // Settled: sample loaded, fonts in, page count unchanged for a second.
     let settled;
     for (let tries = 0; tries < 300 && !settled; tries += 1) {
-      settled = await shell(browser, async () => {
-        const hooks = window.__vitaloomShell;
-        if (!hooks?.state()?.documentLoaded) return null;
-        await document.fonts.ready;
-        const last = hooks.paints.at(-1);
-        if (!last?.loaded || performance.now() - last.t < 1000) return null;
-        return { origin: performance.timeOrigin, t: last.t, pages: last.pages };
-      });
+      settled = await shell(
+        browser,
+        async (prefix) => {
+          const hooks = window.__vitaloomShell;
+          if (!hooks?.state()?.documentLoaded) return null;
+          await document.fonts.ready;
+          const last = hooks.paints.at(-1);
+          if (!last?.loaded || performance.now() - last.t < 1000) return null;
+          const marks = Object.fromEntries(
+            performance
+              .getEntriesByType("mark")
+              .filter((mark) => mark.name.startsWith(prefix))
+              .map((mark) => [mark.name.slice(prefix.length), mark.startTime]),
+          );
+          return { origin: performance.timeOrigin, t: last.t, pages: last.pages, marks };
+        },
+        startMarkPrefix,
+      );
       if (!settled) await sleep(100);
     }
     if (!settled) throw new Error("the sample never settled");
@@ -265,6 +279,7 @@ async function appRun(port, index, baseline, executable, label) {
     const figures = {
       startupMs,
       pageMs: settled.t,
+      phases: settled.marks,
       baselineStartupMs: baseline.startupMs,
       baselinePageMs: baseline.pageMs,
       cpuMs,
@@ -339,6 +354,22 @@ function summary(results, title) {
   console.log(
     `  of which from the page's navigation                ${pick("pageMs").toFixed(0)} ms; ` +
       `static page ${pick("baselinePageMs").toFixed(0)} ms`,
+  );
+  // Where the page's part goes: each milestone's median time after the navigation.
+  const phaseNames = [...new Set(results.flatMap((result) => Object.keys(result.phases)))];
+  const phases = phaseNames
+    .map((name) => ({
+      name,
+      ms: median(results.map((result) => result.phases[name]).filter((ms) => ms !== undefined)),
+    }))
+    .sort((a, b) => a.ms - b.ms);
+  console.log(
+    `    milestones after the navigation                   ` +
+      [
+        ...phases.map(({ name, ms }) => `${name} ${ms.toFixed(0)}`),
+        `final frame ${pick("pageMs").toFixed(0)}`,
+      ].join("; ") +
+      " ms",
   );
   console.log(
     `  CPU time of the process tree by then               ${pick("cpuMs").toFixed(0)} ms; ` +

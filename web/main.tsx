@@ -3,12 +3,15 @@ import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";
 import { startShellRequests } from "./editor/app-shell";
 import { showStoredColorScheme } from "./editor/color-scheme/color-scheme-provider";
+import { markStart } from "./editor/start-marks";
 import { isAutomation, isHost } from "./host/bridge";
 import "./page-fonts";
 import "./styles.css";
 
 /** How long the first render waits for the start-up document before it shows the empty one. */
 const firstRenderWaitMs = 800;
+
+markStart("modules-evaluated");
 
 const container = document.getElementById("root");
 if (!container) throw new Error("The page has no #root element");
@@ -24,13 +27,21 @@ if (exportMode) {
   const ready = startShellRequests();
   showStoredColorScheme();
   const longest = new Promise((resolve) => setTimeout(resolve, firstRenderWaitMs));
-  void Promise.race([ready, longest]).then(() =>
+  void Promise.race([ready, longest]).then(() => {
+    markStart("first-render");
+    // The first commit and the corrections it sets off (a second sheet, say) run in one task;
+    // a mutation record is delivered at its end.
+    const committed = new MutationObserver(() => {
+      committed.disconnect();
+      markStart("first-task-done");
+    });
+    committed.observe(container, { childList: true });
     createRoot(container).render(
       <StrictMode>
         <App />
       </StrictMode>,
-    ),
-  );
+    );
+  });
 }
 
 if (isAutomation()) {

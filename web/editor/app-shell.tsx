@@ -31,6 +31,7 @@ import { LiveJsonEditor, LivePartsProvider, LivePreviewPane, type LiveParts } fr
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
 import { preloadForDocument } from "./startup-preload";
+import { markStart } from "./start-marks";
 import { flushPendingEdits } from "./pending-edits";
 import { installShortcuts, type ShortcutCommand } from "./shortcuts";
 import { useToast } from "./toast/toast-provider";
@@ -65,7 +66,14 @@ const startLang: Lang = "zh";
 export function startShellRequests(): Promise<void> {
   const answer = askRecoveryEarly();
   const sample = prefetchSample(startLang);
-  const faces = sample.then(preloadForDocument);
+  const faces = sample.then((document) => {
+    markStart("start-document");
+    return preloadForDocument(document);
+  });
+  faces.then(
+    () => markStart("start-faces"),
+    () => undefined,
+  );
   return Promise.allSettled([answer, sample, faces]).then(() => undefined);
 }
 
