@@ -578,14 +578,21 @@ describe("every sheet's copy of the flows", () => {
         ).__vitaloomShell.selectTemplate(template),
       id,
     );
+    // Each sheet is read while it is in view, as a person sees it: the engine lays out the
+    // sheets after the first only near the view (content-visibility), and a sheet out of
+    // sight may not have been laid out at all.
     const read = () =>
       app.browser.execute(async () => {
-        const preview = document.querySelector(".resume-editor-preview")!;
+        const preview = document.querySelector<HTMLElement>(".resume-editor-preview")!;
+        const frames = () =>
+          new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
         const images = [...preview.querySelectorAll("img")];
         await Promise.all(images.map((image) => image.decode().catch(() => undefined)));
-        await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-        return [...preview.querySelectorAll<HTMLElement>(".resume-page")]
-          .map((sheet) =>
+        const layouts: string[][] = [];
+        for (const sheet of preview.querySelectorAll<HTMLElement>(".resume-page")) {
+          sheet.scrollIntoView({ block: "start" });
+          await frames();
+          layouts.push(
             [...sheet.querySelectorAll<HTMLElement>(".resume-flow")].map((flow) =>
               [
                 flow.scrollWidth,
@@ -595,8 +602,10 @@ describe("every sheet's copy of the flows", () => {
                 }),
               ].join(" "),
             ),
-          )
-          .filter((flows) => flows.some((flow) => flow.includes(",")));
+          );
+        }
+        preview.scrollTop = 0;
+        return layouts.filter((flows) => flows.some((flow) => flow.includes(",")));
       });
     // Read once the preview has settled (a font or a late sheet may still come in).
     let layouts = await read();

@@ -1,13 +1,14 @@
 import { describe, expect, it, vi } from "vitest";
-import { nearPagesStore } from "./near-pages";
+import { nearPagesStore, sheetsInFirstView } from "./near-pages";
 
 function sheet(pageIndex: number): HTMLElement {
   return { dataset: { pageIndex: String(pageIndex) } } as unknown as HTMLElement;
 }
 
 describe("nearPagesStore", () => {
-  it("shows the first sheets before any report and always the first one", () => {
-    const store = nearPagesStore();
+  it("shows the sheets in the first view before any report and always the first one", () => {
+    expect(nearPagesStore().shows(1)).toBe(false);
+    const store = nearPagesStore(2);
     expect([0, 1, 2, 5].map((index) => store.shows(index))).toEqual([true, true, false, false]);
     store.report([
       { pageIndex: 0, near: false },
@@ -72,5 +73,20 @@ describe("the content's generation", () => {
     expect(store.generation()).toBe(1);
     store.setAll(true);
     expect(store.generation()).toBe(2);
+  });
+});
+
+describe("sheetsInFirstView", () => {
+  it.each([
+    // A window too small to know, then the first sheet's top (16 px) to the second's (1162.5).
+    [0, 1],
+    [Number.NaN, 1],
+    [16, 1],
+    [800, 1],
+    [1162, 1],
+    [1163, 2],
+    [2400, 3],
+  ])("a view %d px tall has %d sheets in sight at the top", (height, sheets) => {
+    expect(sheetsInFirstView(height)).toBe(sheets);
   });
 });

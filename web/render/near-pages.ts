@@ -1,9 +1,21 @@
 // Which sheets of a scrolling page stack are near the visible part, as an intersection
 // observer reports them. Plain logic, no React: page-windowing.tsx binds it to the sheets.
 
-/** Sheets never reported yet count as near when they are among the first ones: a stack
- * starts scrolled to the top. */
-const assumedNearPages = 2;
+import { PAGE_HEIGHT_PX } from "./page-geometry";
+
+/** The preview's padding above its first sheet and the gap between sheets, in CSS px. */
+const stackPadTopPx = 16;
+const sheetGapPx = 24;
+
+/**
+ * How many sheets of a stack scrolled to the top can be in sight of a view `viewHeightPx`
+ * tall: those whose top edge lies within it (at least the first). Read before anything is
+ * laid out, from the window's height, which the view never exceeds.
+ */
+export function sheetsInFirstView(viewHeightPx: number): number {
+  if (!Number.isFinite(viewHeightPx) || viewHeightPx <= stackPadTopPx) return 1;
+  return Math.max(1, Math.ceil((viewHeightPx - stackPadTopPx) / (PAGE_HEIGHT_PX + sheetGapPx)));
+}
 
 export interface NearReport {
   pageIndex: number;
@@ -27,7 +39,12 @@ export interface NearPagesStore {
   observe(sheet: Element): () => void;
 }
 
-export function nearPagesStore(): NearPagesStore {
+/**
+ * Sheets never reported yet show their content when they are among the first `inFirstView`
+ * (a stack starts scrolled to the top): those are in sight in the first frame. The others
+ * fill in once the observer has reported them near, right after that frame.
+ */
+export function nearPagesStore(inFirstView = 1): NearPagesStore {
   const reported = new Map<number, boolean>();
   const listeners = new Set<() => void>();
   const sheets = new Set<Element>();
@@ -40,7 +57,7 @@ export function nearPagesStore(): NearPagesStore {
   return {
     shows(pageIndex) {
       if (all || pageIndex === 0) return true;
-      return reported.get(pageIndex) ?? pageIndex < assumedNearPages;
+      return reported.get(pageIndex) ?? pageIndex < inFirstView;
     },
     subscribe(listener) {
       listeners.add(listener);

@@ -10,7 +10,7 @@ import {
 } from "react";
 import { exportModeClass } from "../host/pdf-export";
 import { flowFiller, type FlowFiller } from "./flow-fill";
-import { nearPagesStore, type NearPagesStore } from "./near-pages";
+import { nearPagesStore, sheetsInFirstView, type NearPagesStore } from "./near-pages";
 
 // Every sheet holds a full copy of its flows, so a document of n pages costs n layouts of the
 // whole content. Where pages scroll (the preview) only the sheets near the visible part get
@@ -69,7 +69,11 @@ export function PageWindowing({
   renderPending = false,
   children,
 }: PageWindowingProps) {
-  const [store] = useState(nearPagesStore);
+  // The sheets in sight at the top get their content in the first frame; those below it
+  // (near, but out of sight) in the frame after, so the first frame does not wait for them.
+  const [store] = useState(() =>
+    nearPagesStore(sheetsInFirstView(typeof window === "undefined" ? 0 : window.innerHeight)),
+  );
   const [filler] = useState(() => flowFiller());
   useEffect(() => filler.setPaused(renderPending), [filler, renderPending]);
   useLayoutEffect(() => {
