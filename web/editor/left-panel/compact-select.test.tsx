@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { CompactSelect } from "./compact-select";
 
@@ -31,15 +31,13 @@ function mount() {
   return { onChange, trigger: screen.getByTestId("theme-select") };
 }
 
-const nextFrames = () => act(() => new Promise((done) => setTimeout(done, 100)));
-
 describe("CompactSelect", () => {
   it("shows its value on the trigger from the first render", () => {
     const { trigger } = mount();
     expect(trigger.textContent).toBe("Blue");
   });
 
-  it("opens with every option even before the window has painted", () => {
+  it("opens with every option, the keyboard reaching it without the focus first", () => {
     const { trigger } = mount();
     fireEvent.keyDown(trigger, { key: "Enter" });
     expect(screen.getAllByRole("option").map((option) => option.textContent)).toEqual([
@@ -49,9 +47,9 @@ describe("CompactSelect", () => {
     ]);
   });
 
-  it("takes a typed letter on the closed trigger once the window has painted", async () => {
+  it("takes a typed letter on the closed trigger that has the focus", () => {
     const { trigger, onChange } = mount();
-    await nextFrames();
+    fireEvent.focus(trigger);
     fireEvent.keyDown(trigger, { key: "r" });
     expect(onChange).toHaveBeenCalledWith("rose");
     expect(screen.queryByRole("listbox")).toBeNull();

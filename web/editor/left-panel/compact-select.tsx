@@ -1,4 +1,4 @@
-import { memo, useEffect, useState } from "react";
+import { memo, useState } from "react";
 import { Select as SelectPrimitive } from "radix-ui";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../ui/select";
 import { cn } from "../ui/cn";
@@ -22,53 +22,28 @@ export interface CompactSelectProps {
 }
 
 /**
- * Whether the page has painted its first frame since the caller mounted. The closed list of
- * a select lives in a detached fragment (where typing on the closed trigger finds its
- * options), so building it after the first frame changes nothing on screen, and the window's
- * first frame does not wait for the three lists of the left panel (some 15 ms of a start).
- */
-function usePaintedOnce(): boolean {
-  const [painted, setPainted] = useState(false);
-  useEffect(() => {
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const afterPaint = () => {
-      timer = setTimeout(() => setPainted(true), 0);
-    };
-    if (typeof requestAnimationFrame !== "function") {
-      afterPaint();
-      return () => clearTimeout(timer);
-    }
-    const frame = requestAnimationFrame(afterPaint);
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
-  }, []);
-  return painted;
-}
-
-/**
  * The left panel's small selects: 24 px high, filling their grid cell. Memoised: the panel
  * renders again with every template or theme change, and a select renders its whole list of
- * options each time (the closed list is kept for typing on the closed trigger). The trigger
- * shows `display` itself; the list is built once the window has painted, or at once when the
- * select is opened before that.
+ * options each time. The trigger shows `display` itself. The list is built when the select
+ * first takes the focus or opens: closed, it lives in a detached fragment where typing on
+ * the focused trigger finds its options, so the window's first frame need not build the
+ * three lists (some 15 ms of a start) that nobody has used yet.
  */
 export const CompactSelect = memo(function CompactSelect(props: CompactSelectProps) {
-  const painted = usePaintedOnce();
-  const [opened, setOpened] = useState(false);
-  const listed = painted || opened;
+  const [listed, setListed] = useState(false);
+  const list = () => setListed(true);
   return (
     <Select
       value={props.value}
       onValueChange={props.onChange}
       onOpenChange={(open) => {
-        if (open) setOpened(true);
+        if (open) list();
       }}
     >
       <SelectTrigger
         aria-label={props.ariaLabel}
         data-testid={props.testId}
+        onFocus={list}
         className={cn(
           "h-6! min-w-0 gap-1 rounded-md px-2 py-0 text-xs [&>span]:truncate [&_svg]:size-3.5",
           props.className,
