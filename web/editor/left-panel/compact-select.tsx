@@ -1,4 +1,5 @@
 import { memo, useState } from "react";
+import { flushSync } from "react-dom";
 import { Select as SelectPrimitive } from "radix-ui";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../ui/select";
 import { cn } from "../ui/cn";
@@ -31,19 +32,20 @@ export interface CompactSelectProps {
  */
 export const CompactSelect = memo(function CompactSelect(props: CompactSelectProps) {
   const [listed, setListed] = useState(false);
-  const list = () => setListed(true);
+  // Before the trigger handles a press or a key, so the select opens onto its closed list as
+  // it does once that exists: opened onto a list built in the same update, the first press
+  // on an option chose nothing.
+  const listNow = () => {
+    if (!listed) flushSync(() => setListed(true));
+  };
   return (
-    <Select
-      value={props.value}
-      onValueChange={props.onChange}
-      onOpenChange={(open) => {
-        if (open) list();
-      }}
-    >
+    <Select value={props.value} onValueChange={props.onChange}>
       <SelectTrigger
         aria-label={props.ariaLabel}
         data-testid={props.testId}
-        onFocus={list}
+        onFocus={() => setListed(true)}
+        onPointerDownCapture={listNow}
+        onKeyDownCapture={listNow}
         className={cn(
           "h-6! min-w-0 gap-1 rounded-md px-2 py-0 text-xs [&>span]:truncate [&_svg]:size-3.5",
           props.className,
