@@ -1,8 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { templateCatalogue } from "../web/document/template-catalogue";
-import type { RunningApp } from "./harness";
-import { doc, renderResume, startRenderApp } from "./render-support";
-import { answerQuestion, choose, questionShown, waitForShell } from "./shell-support";
+import { hostInvoke, type RunningApp } from "./harness";
+import { doc, renderResume, sample, startRenderApp } from "./render-support";
+import { answerQuestion, choose, clickButton, questionShown, waitForShell } from "./shell-support";
 
 // Noto Sans SC comes as two start-up faces (built by scripts/generate-start-faces.mjs) for
 // the characters the window shows at start, and the fontsource faces split by character
@@ -63,6 +63,32 @@ function usedFaces(): Promise<string[]> {
   );
 }
 
+/** How many faces of the split family the page has declared. */
+function splitFacesDeclared(): Promise<number> {
+  return app.browser.execute(
+    () =>
+      [...document.fonts].filter((face) => face.family.replace(/"/g, "") === "Noto Sans SC Ranges")
+        .length,
+  );
+}
+
+/** Whether a loading or loaded face of the split family covers `code`. */
+function splitFaceCovers(code: number): Promise<boolean> {
+  return app.browser.execute(
+    (wanted: number) =>
+      [...document.fonts].some(
+        (face) =>
+          face.family.replace(/"/g, "") === "Noto Sans SC Ranges" &&
+          face.status !== "unloaded" &&
+          face.unicodeRange.split(",").some((span) => {
+            const [first = "", last = first] = span.trim().slice(2).split("-");
+            return parseInt(first, 16) <= wanted && wanted <= parseInt(last, 16);
+          }),
+      ),
+    code,
+  );
+}
+
 // Runs first: it needs the faces exactly as the start left them.
 describe("the templates' faces", () => {
   it("are in once the start settled: no template shown afterwards loads a face", async () => {
@@ -115,6 +141,21 @@ describe("Noto Sans SC at start", () => {
       expect(faces.used.map((face) => face.range)).toEqual(faces.startRanges);
       expect(faces.used.map((face) => face.weight).sort()).toEqual(["400", "700"]);
     }
+  });
+
+  it("declares the split faces only once the shell's document needs one of them", async () => {
+    // Neither sample nor the interface needs them (the language test above showed both).
+    expect(await splitFacesDeclared()).toBe(0);
+    await hostInvoke(app.browser, "clipboard.write_text", {
+      text: JSON.stringify({ ...sample("zh"), name: "墨翟淼" }),
+    });
+    // The language test above leaves the interface in English.
+    await clickButton(app.browser, "Paste JSON");
+    await waitForShell(app.browser, (s) => s.document.name === "墨翟淼", "the paste never arrived");
+    await settle();
+    expect(await splitFacesDeclared()).toBeGreaterThan(100);
+    // 淼 (U+6DFC, in another split face than 鑫 below): its face was read for the name.
+    expect(await splitFaceCovers(0x6dfc)).toBe(true);
   });
 
   it("takes a character beyond them from the fontsource face that holds it", async () => {

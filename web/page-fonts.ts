@@ -14,10 +14,8 @@ import "@fontsource/jetbrains-mono/400.css";
 import "@fontsource/jetbrains-mono/500.css";
 import "@fontsource/jetbrains-mono/600.css";
 import "@fontsource/jetbrains-mono/700.css";
-// The split faces of Noto Sans SC are declared as "Noto Sans SC Ranges" (vite.config.ts),
-// named after "Noto Sans SC" in every font stack.
-import "@fontsource/noto-sans-sc/400.css";
-import "@fontsource/noto-sans-sc/700.css";
+// The faces of Noto Sans SC split by character ranges come with their own style sheet, when
+// a document first needs them (split-cjk-faces.ts).
 // Noto Sans SC for the characters the window shows at start, from the same files in two
 // small ones (scripts/generate-start-faces.mjs).
 import "./generated/start-faces.css";

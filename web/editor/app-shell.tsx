@@ -1,5 +1,14 @@
 import { ArrowLeft, LoaderCircle } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import {
+  lazy,
+  Suspense,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import type { ResumeData } from "../document";
 import type { Draft } from "../document/draft";
 import { resumeLimits } from "../document/limits";
@@ -15,21 +24,20 @@ import {
 import { normalizeTemplateId, type TemplateId } from "../document/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
+import { OpenedOnce } from "./dialogs/opened-once";
 import { QuestionDialog } from "./dialogs/question-dialog";
 import { StatusFooter } from "./footer/status-footer";
 import { UpdateControl } from "./footer/update-control";
 import { useUpdateCheck } from "./footer/use-update-check";
-import { ManualEditDialog } from "./form-editor/manual-edit-dialog";
 import { clipboardActions, type ClipboardActions } from "./json-editor/clipboard-actions";
 import { useJsonWordWrap } from "./json-editor/json-editor";
-import { JsonResumeDialog } from "./json-resume/json-resume-dialog";
 import { EditorControls, type SaveStatus } from "./left-panel/editor-controls";
-import { AboutDialog } from "./menu/about-dialog";
 import { MenuBar } from "./menu/menu-bar";
 import { installTypingOrigin } from "./history/typing-origin";
 import { LiveJsonEditor, LivePartsProvider, LivePreviewPane, type LiveParts } from "./live-parts";
 import { useFileActions, type ShellContext } from "./shell-actions";
 import { publishShellProbe } from "./shell-probe";
+import { declareSplitFacesFor, documentText, splitFacesDeclared } from "./split-faces";
 import { preloadForDocument } from "./startup-preload";
 import { markStart } from "./start-marks";
 import { flushPendingEdits } from "./pending-edits";
@@ -50,6 +58,21 @@ import { TemplateGallery } from "./workspace/template-gallery";
 import { WorkspaceSplit } from "./workspace/workspace-split";
 
 type ActiveView = "editor" | "templates";
+
+// Dialogs the window does not show at start, loaded when first opened (see OpenedOnce).
+const ManualEditDialog = lazy(() =>
+  import("./form-editor/manual-edit-dialog").then((module) => ({
+    default: module.ManualEditDialog,
+  })),
+);
+const AboutDialog = lazy(() =>
+  import("./menu/about-dialog").then((module) => ({ default: module.AboutDialog })),
+);
+const JsonResumeDialog = lazy(() =>
+  import("./json-resume/json-resume-dialog").then((module) => ({
+    default: module.JsonResumeDialog,
+  })),
+);
 
 const recoveryNoticeMs = 8000;
 
@@ -154,6 +177,12 @@ export function AppShell() {
     },
     [installDocument],
   );
+
+  // A document holding a character the start-up faces lack (opened, pasted or typed)
+  // declares the split faces; from then on the engine finds them for new characters itself.
+  useEffect(() => {
+    if (!splitFacesDeclared()) void declareSplitFacesFor(documentText(document));
+  }, [document]);
 
   // The gallery is left by its Back button or by Escape, unless Escape closes a menu, a
   // list or a dialog on top of it. Seen before those layers take the key: a menu that is
@@ -565,36 +594,55 @@ export function AppShell() {
           unsavedText={unsaved ? editing.unsavedChanges : null}
           updateControl={updateControl}
         />
-        <ManualEditDialog
-          open={manualEditOpen}
-          onOpenChange={setManualEditOpen}
-          data={document}
-          setData={editDocument}
-          lang={lang}
-        />
-        <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
-        <QuestionDialog
-          kind="unsaved-changes"
-          open={question !== null}
-          title={editing.saveChangesQuestion}
-          choices={[
-            { value: "save", label: editing.saveChanges, primary: true },
-            { value: "discard", label: editing.dontSave },
-            { value: "cancel", label: editing.cancel },
-          ]}
-          dismissValue="cancel"
-          onAnswer={answerQuestion}
-        />
-        <QuestionDialog
-          kind="restore-draft"
-          open={draft.offered !== null}
-          title={editing.restoreDraftQuestion}
-          choices={[
-            { value: "restore", label: editing.restoreDraft, primary: true },
-            { value: "discard", label: editing.discardDraft },
-          ]}
-          onAnswer={(answer) => draft.answerOffer(answer === "restore")}
-        />
+        <Suspense fallback={null}>
+          <OpenedOnce open={manualEditOpen}>
+            <ManualEditDialog
+              open={manualEditOpen}
+              onOpenChange={setManualEditOpen}
+              data={document}
+              setData={editDocument}
+              lang={lang}
+            />
+          </OpenedOnce>
+          <OpenedOnce open={aboutOpen}>
+            <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
+          </OpenedOnce>
+          <OpenedOnce open={jsonResumeOpen}>
+            <JsonResumeDialog
+              open={jsonResumeOpen}
+              onOpenChange={setJsonResumeOpen}
+              document={document}
+              lang={lang}
+              onConfirm={files.saveJsonResume}
+            />
+          </OpenedOnce>
+        </Suspense>
+        <OpenedOnce open={question !== null}>
+          <QuestionDialog
+            kind="unsaved-changes"
+            open={question !== null}
+            title={editing.saveChangesQuestion}
+            choices={[
+              { value: "save", label: editing.saveChanges, primary: true },
+              { value: "discard", label: editing.dontSave },
+              { value: "cancel", label: editing.cancel },
+            ]}
+            dismissValue="cancel"
+            onAnswer={answerQuestion}
+          />
+        </OpenedOnce>
+        <OpenedOnce open={draft.offered !== null}>
+          <QuestionDialog
+            kind="restore-draft"
+            open={draft.offered !== null}
+            title={editing.restoreDraftQuestion}
+            choices={[
+              { value: "restore", label: editing.restoreDraft, primary: true },
+              { value: "discard", label: editing.discardDraft },
+            ]}
+            onAnswer={(answer) => draft.answerOffer(answer === "restore")}
+          />
+        </OpenedOnce>
         {isExporting ? (
           // Stays on screen while the export layout hides the rest; the print rules hide it.
           <div
@@ -605,13 +653,6 @@ export function AppShell() {
             {ui.exportingPdf}
           </div>
         ) : null}
-        <JsonResumeDialog
-          open={jsonResumeOpen}
-          onOpenChange={setJsonResumeOpen}
-          document={document}
-          lang={lang}
-          onConfirm={files.saveJsonResume}
-        />
       </main>
     </LivePartsProvider>
   );

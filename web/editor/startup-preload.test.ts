@@ -4,7 +4,8 @@ import { createDefaultResume, type ResumeData } from "../document";
 import declaredSpans from "../generated/start-face-spans.json";
 import { setIconSetLoader, type IconSetFile } from "../render/icons";
 import { pageFaceFonts } from "../render/page-faces";
-import { charactersOutside, preloadForDocument } from "./startup-preload";
+import { charactersOutside } from "./split-faces";
+import { preloadForDocument } from "./startup-preload";
 
 /** The code point spans of a unicode-range descriptor, such as "U+4e00, U+4e03-4e05". */
 function unicodeSpans(range: string): [number, number][] {
@@ -74,7 +75,7 @@ describe("preloadForDocument", () => {
     }
   });
 
-  it("asks the split CJK faces only for the characters the start-up faces lack", () => {
+  it("declares and asks the split CJK faces only for the characters the start-up faces lack", async () => {
     setIconSetLoader(async (set): Promise<IconSetFile> => ({
       set,
       viewBox: "",
@@ -85,9 +86,12 @@ describe("preloadForDocument", () => {
       latin: unicodeSpans("U+0-ff"),
       cjk: { "400": unicodeSpans("U+674e, U+96f7"), "700": unicodeSpans("U+674e") },
     };
-    const split = (document: ResumeData) => {
+    const declared: string[] = [];
+    const split = async (document: ResumeData) => {
       const load = vi.fn(async (_font: string, _text: string) => []);
-      void preloadForDocument(document, { load } as unknown as FontFaceSet, spans);
+      await preloadForDocument(document, { load } as unknown as FontFaceSet, spans, async () => {
+        declared.push(document.name);
+      });
       return load.mock.calls.filter(([font]) => font.endsWith('"Noto Sans SC Ranges"'));
     };
     const named = (name: string): ResumeData => ({
@@ -99,8 +103,11 @@ describe("preloadForDocument", () => {
     });
     // 李 (U+674E) is in both start-up weights, 雷 (U+96F7) in the regular one only, 鑫 in none.
     // Latin text is the Latin face's, which the stacks name first.
-    expect(split(named("Li Lei ß"))).toEqual([]);
-    const calls = split(named("李雷鑫"));
+    // The split faces are declared only for a document that needs them.
+    expect(await split(named("Li Lei ß"))).toEqual([]);
+    expect(declared).toEqual([]);
+    const calls = await split(named("李雷鑫"));
+    expect(declared).toEqual(["李雷鑫"]);
     expect(calls.map(([font]) => font)).toEqual([
       '400 16px "Noto Sans SC Ranges"',
       '700 16px "Noto Sans SC Ranges"',

@@ -3,6 +3,7 @@ import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import type { Lang, ResumeData } from "../document";
 import { normalizeTemplateId } from "../document/template-catalogue";
+import { declareSplitFacesFor, documentText } from "../editor/split-faces";
 import { TemplatePages } from "../render/template-pages";
 import { measureName, measureNameInPlace, type MeasuredName } from "../render/name-measure";
 import { PageSheet, PageStack, PageWindow, usePageCount } from "../render/pagination";
@@ -87,13 +88,15 @@ async function show(node: ReactNode): Promise<RenderMeasurements> {
 }
 
 /** Renders `TemplatePages` for a document, on top of the page; resolves once it settled. */
-function renderResume(
+async function renderResume(
   data: ResumeData,
   lang: Lang,
   templateId?: string,
 ): Promise<RenderMeasurements> {
   const document =
     templateId === undefined ? data : { ...data, template: normalizeTemplateId(templateId) };
+  // As the shell does for every document it holds.
+  await declareSplitFacesFor(documentText(document));
   return show(
     <TemplatePages
       data={document}

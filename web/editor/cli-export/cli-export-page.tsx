@@ -10,6 +10,7 @@ import { invokeCommand } from "../../host/bridge";
 import { printExportLayout } from "../../host/pdf-export";
 import { iconSetsSettled, iconSetsVersion } from "../../render/icons";
 import "../export-mode.css";
+import { declareSplitFacesFor, documentText } from "../split-faces";
 import { PreviewPane } from "../workspace/preview-pane";
 import { exportDocument, readExportJob } from "./export-job";
 
@@ -64,6 +65,8 @@ export async function runCliExport(container: HTMLElement): Promise<void> {
   try {
     const job = readExportJob(await invokeCommand("cli.export_job"));
     const { document: data, lang } = exportDocument(job);
+    // Characters beyond the start-up faces need the split faces declared before the layout.
+    await declareSplitFacesFor(documentText(data));
     const root = createRoot(container);
     flushSync(() => root.render(<ExportView data={data} lang={lang} />));
     await settle(container);
