@@ -184,7 +184,8 @@ export function JsonEditor({
           className={cn(
             layer,
             wrap,
-            "text-transparent caret-foreground selection:bg-sky-500/40 selection:text-transparent",
+            // Its own text shows until the coloured layer has it (json-typing.ts).
+            "text-foreground caret-foreground data-coloured:text-transparent selection:bg-sky-500/40 data-coloured:selection:text-transparent",
           )}
         />
       </div>

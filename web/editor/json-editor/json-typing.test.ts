@@ -41,7 +41,7 @@ function manualClock() {
   };
 }
 
-function setUp() {
+function setUp({ colouredOnce = true } = {}) {
   const area = document.createElement("textarea");
   const code = document.createElement("code");
   const time = manualClock();
@@ -61,15 +61,50 @@ function setUp() {
     area.value = text;
     typing.typed(text, origin);
   };
+  if (colouredOnce) {
+    // The first text is coloured after the frame that shows it (see the test of that).
+    typing.received("");
+    time.frame();
+    time.afterPaint();
+  }
   return { area, code, time, sent, origins, typing, type };
 }
 
 describe("jsonTyping", () => {
+  it("shows the first text in the text area itself and colours it after that frame", () => {
+    const { area, code, time, typing } = setUp({ colouredOnce: false });
+    typing.received('{"a": 1}');
+    expect(area.value).toBe('{"a": 1}');
+    expect(area.hasAttribute("data-coloured")).toBe(false);
+    expect(code.textContent).toBe("");
+    time.frame();
+    expect(code.textContent).toBe("");
+    time.afterPaint();
+    expect(code.textContent).toBe('{"a": 1}\n');
+    expect(area.hasAttribute("data-coloured")).toBe(true);
+    // From then on a text from elsewhere is coloured at once.
+    typing.received("[2]");
+    expect(code.textContent).toBe("[2]\n");
+  });
+
+  it("colours what is typed before the first text was coloured, and nothing older after it", () => {
+    const { area, code, time, typing, type } = setUp({ colouredOnce: false });
+    typing.received("[1]");
+    type("[12]");
+    time.frame();
+    expect(code.textContent).toBe("[12]\n");
+    expect(area.hasAttribute("data-coloured")).toBe(true);
+    time.afterPaint();
+    time.fallback();
+    expect(code.textContent).toBe("[12]\n");
+  });
+
   it("colours the text in the next frame and hands the burst's last text over after it", () => {
     const { code, time, sent, type } = setUp();
+    const before = code.textContent;
     type('{"a": 1');
     type('{"a": 12');
-    expect(code.textContent).toBe("");
+    expect(code.textContent).toBe(before);
     expect(sent).toEqual([]);
     time.frame();
     expect(code.textContent).toBe('{"a": 12\n');

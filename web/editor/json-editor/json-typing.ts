@@ -33,6 +33,9 @@ export interface JsonTyping {
   dispose(): void;
 }
 
+/** Set on the text area once the coloured layer shows its text (the area's own is hidden then). */
+export const colouredAttribute = "data-coloured";
+
 export function jsonTyping(parts: JsonTypingParts): JsonTyping {
   const clock = parts.clock ?? pageClock();
   const layer = highlightLayer(parts.code, () => parts.painted());
@@ -42,11 +45,21 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
   // The shell's text as last received, echoes included.
   let shellText: string | null = null;
   let disposed = false;
+  // Until the layer has been painted once, the text area shows its own text (uncoloured):
+  // the first text, at start or when the editor appears, is coloured right after the frame
+  // that shows it, so that frame does not wait for the colouring and its layout.
+  let coloured = false;
   const paint = (text: string) => {
+    firstColouring.cancel();
     layer.show(text);
+    if (!coloured) {
+      coloured = true;
+      parts.area.setAttribute(colouredAttribute, "");
+    }
     parts.painted();
   };
   const highlight = latestValueSchedule(paint, "frame", clock);
+  const firstColouring = latestValueSchedule(paint, "afterPaint", clock);
   // A burst goes over as its last text, but a keystroke that would begin a new undo step
   // (a new word, after a pause) goes with the text it made, so the steps stay the same.
   interface Typed {
@@ -72,7 +85,8 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
       const caret = caretAfterChange(before, text);
       parts.area.setSelectionRange(caret, caret);
     }
-    paint(text);
+    if (coloured) paint(text);
+    else firstColouring.push(text);
   };
   // A keystroke handed over at once and a command that takes it back (Ctrl+Z right after the
   // key) can reach the shell in one update, which leaves its text as it was: no echo comes
@@ -120,6 +134,7 @@ export function jsonTyping(parts: JsonTypingParts): JsonTyping {
     flush,
     dispose() {
       flush();
+      firstColouring.cancel();
       disposed = true;
     },
   };
