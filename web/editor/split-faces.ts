@@ -38,10 +38,11 @@ export function splitFaceCharacters(
   text: string,
   spans: FaceSpans = startFaceSpans,
 ): { weight: string; characters: string }[] {
+  const characters = distinctCharacters(text);
   const needed: { weight: string; characters: string }[] = [];
   for (const weight of cjkWeights) {
-    const characters = charactersOutside(text, [...spans.latin, ...(spans.cjk[weight] ?? [])]);
-    if (characters !== "") needed.push({ weight, characters });
+    const outside = codesOutside(characters, [...spans.latin, ...(spans.cjk[weight] ?? [])]);
+    if (outside.length > 0) needed.push({ weight, characters: fromCodes(outside) });
   }
   return needed;
 }
@@ -78,11 +79,53 @@ export function declareSplitFacesFor(
 
 /**
  * The distinct characters of `text` that no span holds, in the order they first appear.
- * Each distinct character is looked up once, by a binary search of the merged spans: a scan
- * of every span (hundreds) for every character (thousands) ran long enough at start-up for
- * the script engine to compile it with its optimising tiers, which kept ~8 MB of memory.
+ * Runs with every document at start and after edits, mostly on text the script engine has
+ * not compiled for speed yet: so each distinct character is looked up once, by a binary
+ * search of the merged spans, and the text is walked by code units with a table of those
+ * seen (a string iterator and a set of one-character strings took 2 ms for the sample).
  */
 export function charactersOutside(text: string, spans: readonly [number, number][]): string {
+  return fromCodes(codesOutside(distinctCharacters(text), spans));
+}
+
+/** The text of `codes`, in pieces: a document may hold more distinct ones than a call takes. */
+function fromCodes(codes: readonly number[]): string {
+  let text = "";
+  for (let start = 0; start < codes.length; start += 4096) {
+    text += String.fromCodePoint(...codes.slice(start, start + 4096));
+  }
+  return text;
+}
+
+/** The code points of `text`, each once, in the order they first appear. */
+function distinctCharacters(text: string): number[] {
+  const seen = new Uint8Array(0x10000);
+  const seenBeyond = new Set<number>();
+  const codes: number[] = [];
+  for (let index = 0; index < text.length; index += 1) {
+    const unit = text.charCodeAt(index);
+    if (unit >= 0xd800 && unit <= 0xdbff && index + 1 < text.length) {
+      const low = text.charCodeAt(index + 1);
+      if (low >= 0xdc00 && low <= 0xdfff) {
+        index += 1;
+        const code = ((unit - 0xd800) << 10) + (low - 0xdc00) + 0x10000;
+        if (!seenBeyond.has(code)) {
+          seenBeyond.add(code);
+          codes.push(code);
+        }
+        continue;
+      }
+    }
+    if (seen[unit] === 0) {
+      seen[unit] = 1;
+      codes.push(unit);
+    }
+  }
+  return codes;
+}
+
+/** The codes that no span holds, in their order. */
+function codesOutside(codes: readonly number[], spans: readonly [number, number][]): number[] {
   const starts: number[] = [];
   const ends: number[] = [];
   const ordered = spans.filter(([from, to]) => from <= to).sort(([a], [b]) => a - b);
@@ -105,12 +148,5 @@ export function charactersOutside(text: string, spans: readonly [number, number]
     }
     return high >= 0 && code <= ends[high];
   };
-  const seen = new Set<string>();
-  const outside: string[] = [];
-  for (const character of text) {
-    if (seen.has(character)) continue;
-    seen.add(character);
-    if (!held(character.codePointAt(0)!)) outside.push(character);
-  }
-  return outside.join("");
+  return codes.filter((code) => !held(code));
 }

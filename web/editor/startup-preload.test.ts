@@ -41,6 +41,11 @@ function cssSpans(css: string, family: string, weight?: string): [number, number
   return spans;
 }
 
+/** 200,000 distinct characters beyond the basic plane: more than a call's arguments hold. */
+const manyDistinct = Array.from({ length: 200_000 }, (_, index) =>
+  String.fromCodePoint(0x20000 + index),
+).join("");
+
 describe("preloadForDocument", () => {
   it("asks for the document's icon tables, both CJK weights and the templates' faces for its text, portrait left out", () => {
     const asked: string[] = [];
@@ -167,6 +172,13 @@ describe("preloadForDocument", () => {
     ["a reversed span holds nothing", "b", [[0x63, 0x61]], "b"],
     ["characters beyond the basic plane", "😀a😁", [[0x1f600, 0x1f600]], "a😁"],
     ["no spans", "ab", [], "ab"],
+    ["more distinct characters than one call takes", manyDistinct, [[0x61, 0x61]], manyDistinct],
+    [
+      "a lone surrogate is a character of its own",
+      "a\ud800b\udc00",
+      [[0x61, 0x62]],
+      "\ud800\udc00",
+    ],
   ] as [string, string, [number, number][], string][])(
     "charactersOutside: %s",
     (_case, text, spans, outside) => {
