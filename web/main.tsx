@@ -1,3 +1,5 @@
+// First, so the start-up faces are asked for before the rest of the script runs.
+import "./editor/early-faces";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./editor/app";

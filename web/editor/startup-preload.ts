@@ -6,6 +6,7 @@
 
 import type { ResumeData } from "../document";
 import { resolveIcon } from "../render/icons";
+import { interfaceFonts } from "./early-faces";
 import { pageFaceFonts } from "../render/page-faces";
 import {
   cjkWeights,
@@ -22,14 +23,6 @@ import {
 // for every other character (declared only once a document needs them, see split-faces.ts).
 // In the weights both come in; every weight the pages use maps onto one of them.
 const startCjkFamily = "Noto Sans SC";
-// The interface's own faces at start (its Latin text, labels, headings and the sample's
-// Latin text in the first template); others load when something uses them.
-const interfaceFonts = [
-  "400 16px Inter",
-  "500 16px Inter",
-  "700 16px Inter",
-  '16px "Geist Variable"',
-];
 
 /** Asks for the document's faces and icon tables; settles once the faces are in (or failed). */
 export function preloadForDocument(

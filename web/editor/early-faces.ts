@@ -1,0 +1,36 @@
+// Asks for the faces every start needs, whatever its document, as soon as the page's script
+// runs: the start-up CJK faces (the interface's Chinese is in them), the interface's Latin
+// faces and every template's Latin faces (any document's text has Latin letters). Imported
+// first by the page's entry, so their reading overlaps the evaluation of the rest of the
+// script and the read of the start-up document; the document's own faces follow it
+// (startup-preload.ts).
+
+import declaredSpans from "../generated/start-face-spans.json";
+import { pageFaceFonts } from "../render/page-faces";
+
+/**
+ * The interface's own faces at start (its Latin text, labels, headings and the sample's Latin
+ * text in the first template); others load when something uses them.
+ */
+export const interfaceFonts = [
+  "400 16px Inter",
+  "500 16px Inter",
+  "700 16px Inter",
+  '16px "Geist Variable"',
+];
+
+/** Asks for those faces; they settle on their own (a failed face is the engine's to report). */
+export function requestStartFaces(fonts = globalThis.document?.fonts): void {
+  if (!fonts) return;
+  const settle = () => undefined;
+  for (const [weight, spans] of Object.entries(declaredSpans.cjk)) {
+    const first = spans[0]?.[0];
+    if (first === undefined) continue;
+    fonts.load(`${weight} 16px "Noto Sans SC"`, String.fromCodePoint(first)).catch(settle);
+  }
+  for (const font of [...interfaceFonts, ...pageFaceFonts]) {
+    fonts.load(font, "Vitaloom").catch(settle);
+  }
+}
+
+requestStartFaces();
