@@ -75,6 +75,8 @@ const JsonResumeDialog = lazy(() =>
 );
 
 const recoveryNoticeMs = 8000;
+/** How long the document stays unchanged before it is looked at for the split faces. */
+const splitFacesCheckDelayMs = 200;
 
 /** The interface language, and the sample's, of a fresh start. */
 const startLang: Lang = "zh";
@@ -180,8 +182,14 @@ export function AppShell() {
 
   // A document holding a character the start-up faces lack (opened, pasted or typed)
   // declares the split faces; from then on the engine finds them for new characters itself.
+  // Looked at once a burst of changes has settled, not on every keystroke.
   useEffect(() => {
-    if (!splitFacesDeclared()) void declareSplitFacesFor(documentText(document));
+    if (splitFacesDeclared()) return;
+    const timer = setTimeout(
+      () => void declareSplitFacesFor(documentText(document)),
+      splitFacesCheckDelayMs,
+    );
+    return () => clearTimeout(timer);
   }, [document]);
 
   // The gallery is left by its Back button or by Escape, unless Escape closes a menu, a
