@@ -15,6 +15,7 @@ import {
   saveFileDialog,
 } from "../host/bridge";
 import { runPdfExport } from "../host/pdf-export";
+import { declareSplitFacesFor, documentText } from "./split-faces";
 import "./export-mode.css";
 import { createFileWorkflow, type FileHost, type FileWorkflow } from "./file-workflow";
 import { mayDropDocument, type UnsavedAnswer } from "./unsaved-guard";
@@ -123,19 +124,24 @@ export function useFileActions(shell: ShellContext): FileActions {
         const current = latest.current;
         exportsRunning.current += 1;
         current.setIsExporting(true);
-        void runPdfExport({
-          name: current.document.name,
-          lang: current.lang,
-          values: current.document.leftSections.flatMap((section) =>
-            section.items.map((item) => item.value),
-          ),
-          texts: current.ui,
-          showEditor: current.showEditor,
-          toast: current.toast,
-        }).finally(() => {
-          exportsRunning.current -= 1;
-          if (exportsRunning.current === 0) latest.current.setIsExporting(false);
-        });
+        // A character typed a moment ago may still wait for its face (see split-faces.ts).
+        void declareSplitFacesFor(documentText(current.document))
+          .then(() =>
+            runPdfExport({
+              name: current.document.name,
+              lang: current.lang,
+              values: current.document.leftSections.flatMap((section) =>
+                section.items.map((item) => item.value),
+              ),
+              texts: current.ui,
+              showEditor: current.showEditor,
+              toast: current.toast,
+            }),
+          )
+          .finally(() => {
+            exportsRunning.current -= 1;
+            if (exportsRunning.current === 0) latest.current.setIsExporting(false);
+          });
       },
     };
   }, []);
