@@ -119,6 +119,45 @@ describe("the templates' faces", () => {
   });
 });
 
+describe("the monospaced stacks", () => {
+  it("leave out the names Linux has no faces for, and still choose the face the whole stack does", async () => {
+    const faces = await app.browser.execute(() => {
+      const whole =
+        'ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, "Liberation Mono", "Courier New"';
+      const area = document.querySelector("[data-slot=json-editor] textarea")!;
+      const pages = getComputedStyle(document.querySelector(".resume-page")!)
+        .getPropertyValue("--resume-font-mono")
+        .trim();
+      const context = document.createElement("canvas").getContext("2d")!;
+      // Advance and ink of a few glyphs at a large size: they tell the faces apart.
+      const metrics = (family: string) =>
+        ["x", "H", "g", "{", "墨"].map((text) => {
+          context.font = `100px ${family}`;
+          const measured = context.measureText(text);
+          return [
+            measured.width,
+            measured.actualBoundingBoxAscent,
+            measured.actualBoundingBoxDescent,
+          ];
+        });
+      return {
+        platform: document.documentElement.dataset.fontPlatform,
+        areaFamily: getComputedStyle(area).fontFamily,
+        area: metrics(getComputedStyle(area).fontFamily),
+        areaWhole: metrics(`${whole}, "Noto Sans SC", "Noto Sans SC Ranges", monospace`),
+        pages: metrics(pages),
+        pagesWhole: metrics(
+          `"JetBrains Mono", ${whole}, "Noto Sans SC", "Noto Sans SC Ranges", "Noto Color Emoji", monospace`,
+        ),
+      };
+    });
+    expect(faces.platform).toBe("linux");
+    expect(faces.areaFamily).not.toMatch(/Menlo|Consolas/);
+    expect(faces.area).toEqual(faces.areaWhole);
+    expect(faces.pages).toEqual(faces.pagesWhole);
+  });
+});
+
 describe("Noto Sans SC at start", () => {
   it("reads only the two start-up faces for either sample", async () => {
     for (const [lang, label, name] of [

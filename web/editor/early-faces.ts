@@ -1,5 +1,5 @@
-// Asks for the faces every start needs, whatever its document, as soon as the page's script
-// runs: the start-up CJK faces (the interface's Chinese is in them), the interface's Latin
+// Marks the platform for the page's font stacks and asks for the faces every start needs,
+// whatever its document, as soon as the page's script runs: the start-up CJK faces (the interface's Chinese is in them), the interface's Latin
 // faces and every template's Latin faces (any document's text has Latin letters). Imported
 // first by the page's entry, so their reading overlaps the evaluation of the rest of the
 // script and the read of the start-up document; the document's own faces follow it
@@ -33,4 +33,22 @@ export function requestStartFaces(fonts = globalThis.document?.fonts): void {
   }
 }
 
+/**
+ * The platform whose font names the page's monospaced stacks keep to (styles.css), from the
+ * engine's user agent; null where all of them stay.
+ */
+export function fontPlatform(userAgent: string): "linux" | null {
+  return /\bLinux\b/.test(userAgent) && !/\bAndroid\b/.test(userAgent) ? "linux" : null;
+}
+
+/** Marks the root with the font platform, before anything is laid out. */
+export function markFontPlatform(
+  root = globalThis.document?.documentElement,
+  userAgent = globalThis.navigator?.userAgent ?? "",
+): void {
+  const platform = fontPlatform(userAgent);
+  if (root && platform) root.dataset.fontPlatform = platform;
+}
+
+markFontPlatform();
 requestStartFaces();
