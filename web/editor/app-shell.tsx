@@ -1,14 +1,5 @@
 import { ArrowLeft, LoaderCircle } from "lucide-react";
-import {
-  lazy,
-  Suspense,
-  useCallback,
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  useState,
-} from "react";
+import { lazy, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ResumeData } from "../document";
 import type { Draft } from "../document/draft";
 import { resumeLimits } from "../document/limits";
@@ -24,7 +15,7 @@ import {
 import { normalizeTemplateId, type TemplateId } from "../document/template-catalogue";
 import type { ThemeKey } from "../render/themes";
 import { AiSection } from "./ai-section";
-import { OpenedOnce } from "./dialogs/opened-once";
+import { LoadedWhenOpened, OpenedOnce } from "./dialogs/opened-once";
 import { QuestionDialog } from "./dialogs/question-dialog";
 import { StatusFooter } from "./footer/status-footer";
 import { UpdateControl } from "./footer/update-control";
@@ -59,7 +50,7 @@ import { WorkspaceSplit } from "./workspace/workspace-split";
 
 type ActiveView = "editor" | "templates";
 
-// Dialogs the window does not show at start, loaded when first opened (see OpenedOnce).
+// Dialogs the window does not show at start, loaded when first opened (LoadedWhenOpened).
 const ManualEditDialog = lazy(() =>
   import("./form-editor/manual-edit-dialog").then((module) => ({
     default: module.ManualEditDialog,
@@ -602,29 +593,27 @@ export function AppShell() {
           unsavedText={unsaved ? editing.unsavedChanges : null}
           updateControl={updateControl}
         />
-        <Suspense fallback={null}>
-          <OpenedOnce open={manualEditOpen}>
-            <ManualEditDialog
-              open={manualEditOpen}
-              onOpenChange={setManualEditOpen}
-              data={document}
-              setData={editDocument}
-              lang={lang}
-            />
-          </OpenedOnce>
-          <OpenedOnce open={aboutOpen}>
-            <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
-          </OpenedOnce>
-          <OpenedOnce open={jsonResumeOpen}>
-            <JsonResumeDialog
-              open={jsonResumeOpen}
-              onOpenChange={setJsonResumeOpen}
-              document={document}
-              lang={lang}
-              onConfirm={files.saveJsonResume}
-            />
-          </OpenedOnce>
-        </Suspense>
+        <LoadedWhenOpened open={manualEditOpen}>
+          <ManualEditDialog
+            open={manualEditOpen}
+            onOpenChange={setManualEditOpen}
+            data={document}
+            setData={editDocument}
+            lang={lang}
+          />
+        </LoadedWhenOpened>
+        <LoadedWhenOpened open={aboutOpen}>
+          <AboutDialog open={aboutOpen} onOpenChange={setAboutOpen} />
+        </LoadedWhenOpened>
+        <LoadedWhenOpened open={jsonResumeOpen}>
+          <JsonResumeDialog
+            open={jsonResumeOpen}
+            onOpenChange={setJsonResumeOpen}
+            document={document}
+            lang={lang}
+            onConfirm={files.saveJsonResume}
+          />
+        </LoadedWhenOpened>
         <OpenedOnce open={question !== null}>
           <QuestionDialog
             kind="unsaved-changes"
