@@ -1,9 +1,9 @@
 // Marks the platform for the page's font stacks and asks for the faces every start needs,
-// whatever its document, as soon as the page's script runs: the start-up CJK faces (the interface's Chinese is in them), the interface's Latin
-// faces and every template's Latin faces (any document's text has Latin letters). Imported
-// first by the page's entry, so their reading overlaps the evaluation of the rest of the
-// script and the read of the start-up document; the document's own faces follow it
-// (startup-preload.ts).
+// whatever its document, as soon as the page's script runs: the start-up CJK faces (the
+// interface's Chinese is in them), the interface's Latin faces and every template's Latin
+// faces (any document's text has Latin letters). Imported first by the page's entry, so
+// their reading overlaps the evaluation of the rest of the script and the read of the
+// start-up document; the document's own faces follow it (startup-preload.ts).
 
 import declaredSpans from "../generated/start-face-spans.json";
 import { pageFaceFonts } from "../render/page-faces";

@@ -34,7 +34,7 @@ export interface JsonTyping {
 }
 
 /** Set on the text area once the coloured layer shows its text (the area's own is hidden then). */
-export const colouredAttribute = "data-coloured";
+const colouredAttribute = "data-coloured";
 
 export function jsonTyping(parts: JsonTypingParts): JsonTyping {
   const clock = parts.clock ?? pageClock();
