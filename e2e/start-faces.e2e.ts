@@ -1,7 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { templateCatalogue } from "../web/document/template-catalogue";
 import { hostInvoke, type RunningApp } from "./harness";
-import { doc, renderResume, sample, startRenderApp } from "./render-support";
+import { templateFaceFonts } from "../web/render/page-faces";
+import { callHook, doc, renderResume, sample, startRenderApp } from "./render-support";
 import { answerQuestion, choose, clickButton, questionShown, waitForShell } from "./shell-support";
 
 // Noto Sans SC comes as two start-up faces (built by scripts/generate-start-faces.mjs) for
@@ -116,6 +117,42 @@ describe("the templates' faces", () => {
         }
       ).__vitaloomShell.selectTemplate("twoColumn"),
     );
+  });
+});
+
+/** The Latin faces the text of the rendered pages is set in, as `FontFaceSet.load` fonts. */
+function renderedFaces(): Promise<string[]> {
+  return app.browser.execute(() => {
+    const faces = new Set<string>();
+    for (const element of document.querySelectorAll("#vitaloom-test-render .resume-page *")) {
+      const hasText = [...element.childNodes].some(
+        (node) => node.nodeType === Node.TEXT_NODE && node.textContent?.trim(),
+      );
+      if (!hasText) continue;
+      const style = getComputedStyle(element);
+      const family = style.fontFamily.split(",")[0]!.trim().replace(/'/g, '"');
+      faces.add(`${style.fontWeight} 16px ${family}`);
+    }
+    return [...faces].sort();
+  });
+}
+
+describe("each template's faces", () => {
+  it("are the faces its pages set the samples in, read before its first layout at start", async () => {
+    try {
+      for (const { id } of templateCatalogue) {
+        for (const lang of ["zh", "en"] as const) {
+          await renderResume(app, sample(lang), lang, id);
+          expect({ id, lang, faces: await renderedFaces() }).toEqual({
+            id,
+            lang,
+            faces: [...templateFaceFonts[id]].sort(),
+          });
+        }
+      }
+    } finally {
+      await callHook(app, "clearRender");
+    }
   });
 });
 

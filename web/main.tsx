@@ -6,6 +6,7 @@ import { App } from "./editor/app";
 import { startShellRequests } from "./editor/app-shell";
 import { showStoredColorScheme } from "./editor/color-scheme/color-scheme-provider";
 import { markStart } from "./editor/start-marks";
+import { readOtherTemplateFaces } from "./editor/startup-preload";
 import { isAutomation, isHost } from "./host/bridge";
 import "./page-fonts";
 import "./styles.css";
@@ -36,6 +37,8 @@ if (exportMode) {
     const committed = new MutationObserver(() => {
       committed.disconnect();
       markStart("first-task-done");
+      // Once that frame is shown.
+      requestAnimationFrame(() => setTimeout(() => void readOtherTemplateFaces(), 0));
     });
     committed.observe(container, { childList: true });
     createRoot(container).render(

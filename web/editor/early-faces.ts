@@ -1,12 +1,11 @@
 // Marks the platform for the page's font stacks and asks for the faces every start needs,
 // whatever its document, as soon as the page's script runs: the start-up CJK faces (the
-// interface's Chinese is in them), the interface's Latin faces and every template's Latin
-// faces (any document's text has Latin letters). Imported first by the page's entry, so
-// their reading overlaps the evaluation of the rest of the script and the read of the
-// start-up document; the document's own faces follow it (startup-preload.ts).
+// interface's Chinese is in them) and the interface's Latin faces, which are also those of
+// the default template. Imported first by the page's entry, so their reading overlaps the
+// evaluation of the rest of the script and the read of the start-up document; the faces of
+// the document's own template follow it (startup-preload.ts).
 
 import declaredSpans from "../generated/start-face-spans.json";
-import { pageFaceFonts } from "../render/page-faces";
 
 /**
  * The interface's own faces at start (its Latin text, labels, headings and the sample's Latin
@@ -28,7 +27,7 @@ export function requestStartFaces(fonts = globalThis.document?.fonts): void {
     if (first === undefined) continue;
     fonts.load(`${weight} 16px "Noto Sans SC"`, String.fromCodePoint(first)).catch(settle);
   }
-  for (const font of [...interfaceFonts, ...pageFaceFonts]) {
+  for (const font of interfaceFonts) {
     fonts.load(font, "Vitaloom").catch(settle);
   }
 }

@@ -3,9 +3,9 @@ import { describe, expect, it, vi } from "vitest";
 import { createDefaultResume, type ResumeData } from "../document";
 import declaredSpans from "../generated/start-face-spans.json";
 import { setIconSetLoader, type IconSetFile } from "../render/icons";
-import { pageFaceFonts } from "../render/page-faces";
+import { pageFaceFonts, templateFaceFonts } from "../render/page-faces";
 import { charactersOutside } from "./split-faces";
-import { preloadForDocument } from "./startup-preload";
+import { preloadForDocument, readOtherTemplateFaces } from "./startup-preload";
 
 /** The code point spans of a unicode-range descriptor, such as "U+4e00, U+4e03-4e05". */
 function unicodeSpans(range: string): [number, number][] {
@@ -47,7 +47,7 @@ const manyDistinct = Array.from({ length: 200_000 }, (_, index) =>
 ).join("");
 
 describe("preloadForDocument", () => {
-  it("asks for the document's icon tables, both CJK weights and the templates' faces for its text, portrait left out", () => {
+  it("asks for the document's icon tables, both CJK weights and its template's faces for its text, portrait left out; the other templates' faces later", async () => {
     const asked: string[] = [];
     setIconSetLoader(async (set): Promise<IconSetFile> => {
       asked.push(set);
@@ -55,6 +55,7 @@ describe("preloadForDocument", () => {
     });
     const document: ResumeData = {
       ...createDefaultResume(),
+      template: "swissStatement",
       name: "李雷",
       avatarUrl: "data:image/png;base64,QUJD",
       leftSections: [
@@ -74,10 +75,18 @@ describe("preloadForDocument", () => {
     for (const piece of ["李雷", "联系", "技能", "ß"]) expect(text).toContain(piece);
     expect(text).not.toContain("QUJD");
     expect(load.mock.calls.map(([font]) => font)).toContain("400 16px Inter");
-    // Every template's faces, for the document's text, with the first document.
-    for (const font of pageFaceFonts) {
-      expect(load.mock.calls).toContainEqual([font, text]);
-    }
+    const facesFor = () =>
+      load.mock.calls
+        .filter(([font, forText]) => forText === text && !font.endsWith('"Noto Sans SC"'))
+        .map(([f]) => f);
+    // The document's template's faces, for its text, with the document.
+    expect(facesFor().sort()).toEqual([...templateFaceFonts.swissStatement].sort());
+    // Every template's faces once the first frame is shown; once only.
+    await readOtherTemplateFaces();
+    expect(new Set(facesFor())).toEqual(new Set(pageFaceFonts));
+    const count = load.mock.calls.length;
+    await readOtherTemplateFaces();
+    expect(load.mock.calls).toHaveLength(count);
   });
 
   it("declares and asks the split CJK faces only for the characters the start-up faces lack", async () => {

@@ -7,7 +7,7 @@
 import type { ResumeData } from "../document";
 import { resolveIcon } from "../render/icons";
 import { interfaceFonts } from "./early-faces";
-import { pageFaceFonts } from "../render/page-faces";
+import { pageFaceFonts, templateFaceFonts } from "../render/page-faces";
 import {
   cjkWeights,
   declareSplitFaces,
@@ -23,6 +23,25 @@ import {
 // for every other character (declared only once a document needs them, see split-faces.ts).
 // In the weights both come in; every weight the pages use maps onto one of them.
 const startCjkFamily = "Noto Sans SC";
+
+// The text of the document the start's faces were read for, and where they were asked.
+let laterFaces: { fonts: FontFaceSet; text: string } | null = null;
+
+/**
+ * Asks for every template's faces for the start-up document's text, once the first frame is
+ * shown: a template shown for the first time then finds its faces in, and the restyle their
+ * arrival costs comes once, after the start, instead of with that template's first layout.
+ * Settles once they are in (or failed); at once when no start-up document was preloaded.
+ */
+export function readOtherTemplateFaces(): Promise<void> {
+  const asked = laterFaces;
+  laterFaces = null;
+  if (!asked) return Promise.resolve();
+  const { fonts, text } = asked;
+  return Promise.allSettled(pageFaceFonts.map((font) => fonts.load(font, text))).then(
+    () => undefined,
+  );
+}
 
 /** Asks for the document's faces and icon tables; settles once the faces are in (or failed). */
 export function preloadForDocument(
@@ -55,9 +74,13 @@ export function preloadForDocument(
       );
     }
     for (const font of interfaceFonts) loads.push(fonts.load(font, "Vitaloom"));
-    // Every template's faces, for the document's text: in before anything is laid out, they
-    // cost their reading alone; a face that arrives later restyles the whole window.
-    for (const font of pageFaceFonts) loads.push(fonts.load(font, text));
+    // The faces of the document's template, for its text: in before anything is laid out,
+    // they cost their reading alone; a face that arrives later restyles the whole window.
+    // The other templates' faces wait for the first frame (readOtherTemplateFaces).
+    for (const font of templateFaceFonts[document.template] ?? []) {
+      loads.push(fonts.load(font, text));
+    }
+    laterFaces = { fonts, text };
   }
   for (const section of document.leftSections) {
     for (const item of section.items) resolveIcon(item.icon);
