@@ -56,6 +56,42 @@ function splitCjkFaces(): Plugin {
     },
   };
 }
+// Tailwind's reset gives every element's ::before and ::after the same box rules as the
+// element. Matching it, the engine computes both pseudo-elements' styles for every element
+// the page has, a third of each full restyle (the first layout at start, a change of theme
+// or template), though no rule of the page gives a pseudo-element any content. So the reset
+// is kept for elements alone; a rule that styles ::before or ::after would need it back,
+// and fails the build. (Runs on Tailwind's output, minified in a build.)
+const tailwindReset =
+  /\*,\s*::?after,\s*::?before,\s*(::backdrop(?:,\s*::file-selector-button)?)\s*\{/;
+// Tailwind's fallback for engines without registered custom properties: values only.
+const propertyFallback =
+  /\*,\s*::?before,\s*::?after,\s*::backdrop\s*\{(\s*--tw-[\w-]+:[^;{}]*;?)*\s*\}/g;
+function resetWithoutPseudoBoxes(): Plugin {
+  return {
+    name: "vitaloom-reset-without-pseudo-boxes",
+    transform(code, id) {
+      if (!/\.css(\?|$)/.test(id)) return null;
+      const isEntry = /[\\/]web[\\/]styles\.css(\?|$)/.test(id);
+      if (isEntry && !tailwindReset.test(code)) {
+        throw new Error(`Tailwind's reset was not found in ${id}`);
+      }
+      const styled = /[^{}]*::?(before|after)\b[^{}]*\{/.exec(
+        code
+          .replace(/\/\*[\s\S]*?\*\//g, "")
+          .replace(tailwindReset, "")
+          .replace(propertyFallback, ""),
+      );
+      if (styled) {
+        throw new Error(
+          `${id} styles a pseudo-element (${styled[0].trim()}); give it Tailwind's reset ` +
+            "(box-sizing, border, margin, padding) in vite.config.ts",
+        );
+      }
+      return isEntry ? code.replace(tailwindReset, "*, $1 {") : null;
+    },
+  };
+}
 // The host builds the page's Content-Security-Policy and lets the page connect to this
 // origin only; it reads the origin from this file of the build output (no file: no update
 // host).
@@ -75,7 +111,14 @@ const updateOriginFile: Plugin = {
 export default defineConfig({
   root: "web",
   publicDir: "public",
-  plugins: [woff2Only(), splitCjkFaces(), react(), tailwindcss(), updateOriginFile],
+  plugins: [
+    woff2Only(),
+    splitCjkFaces(),
+    react(),
+    tailwindcss(),
+    resetWithoutPseudoBoxes(),
+    updateOriginFile,
+  ],
   define: {
     __APP_VERSION__: JSON.stringify(appVersion),
     __VITALOOM_UPDATE_HOST__: JSON.stringify(updateHost),
