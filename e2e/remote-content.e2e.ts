@@ -254,6 +254,24 @@ describe("the page's security policy", () => {
     }
   });
 
+  it("is the entry document's own: its head opens with the policy its responses carry", async () => {
+    const seen = await browser.executeAsync((done: (value: unknown) => void) => {
+      const first = document.head.firstElementChild;
+      fetch("/").then(
+        (response) =>
+          done({
+            element: first?.outerHTML.slice(0, 50),
+            own: first?.getAttribute("content"),
+            responses: response.headers.get("content-security-policy"),
+          }),
+        (error: unknown) => done(String(error)),
+      );
+    });
+    const { element, own, responses } = seen as Record<string, string>;
+    expect(element).toMatch(/^<meta http-equiv="Content-Security-Policy"/);
+    expect(own).toBe(responses);
+  });
+
   it("stops page script from reaching another host by every road", async () => {
     const target = `http://${canary.origin}`;
     const outcomes = await browser.executeAsync((base: string, done: (value: unknown) => void) => {

@@ -48,5 +48,33 @@ TEST(PageSecurity, PolicyAllowsOnlyThePageItsImagesAndTheUpdateHost) {
   EXPECT_NE(with.find("connect-src 'self' https://updates.example.com;"), std::string::npos);
 }
 
+TEST(PageSecurity, PolicyElementOpensTheEntryDocumentsHead) {
+  const std::string meta =
+      R"(<meta http-equiv="Content-Security-Policy" content="default-src 'self'">)";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<!doctype html><html><head><title>V</title></head><body></body></html>",
+       "<!doctype html><html><head>" + meta + "<title>V</title></head><body></body></html>"},
+      {"<html><HEAD lang=\"en\">\n<script src=\"/a.js\"></script></HEAD></html>",
+       "<html><HEAD lang=\"en\">" + meta + "\n<script src=\"/a.js\"></script></HEAD></html>"},
+      // A <header> is not the head.
+      {"<html><header></header><head></head></html>",
+       "<html><header></header><head>" + meta + "</head></html>"},
+  };
+  for (const auto& [html, expected] : cases) {
+    const auto document = with_policy_element(html, "default-src 'self'");
+    ASSERT_TRUE(document) << html;
+    EXPECT_EQ(*document, expected);
+  }
+  // The policy cannot end the attribute or the element.
+  const auto quoted = with_policy_element("<head></head>", R"(a "b" <c> & d)");
+  ASSERT_TRUE(quoted);
+  EXPECT_EQ(
+      *quoted,
+      R"(<head><meta http-equiv="Content-Security-Policy" content="a &quot;b&quot; &lt;c&gt; &amp; d"></head>)");
+  for (const char* headless : {"", "<html><body></body></html>", "<html><header>", "<head"}) {
+    EXPECT_FALSE(with_policy_element(headless, "default-src 'self'")) << headless;
+  }
+}
+
 }  // namespace
 }  // namespace vitaloom

@@ -15,6 +15,30 @@ bool is_host_character(char c) {
   return std::isalnum(byte) != 0 || c == '-' || c == '.';
 }
 
+std::string attribute_text(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::optional<std::string> parse_update_origin(std::string_view text, bool allow_http) {
@@ -69,6 +93,28 @@ std::string content_security_policy(const std::optional<std::string>& update_ori
          "frame-ancestors 'none'; "
          "form-action 'none'; "
          "base-uri 'none'";
+}
+
+Result<std::string> with_policy_element(std::string_view html, std::string_view policy) {
+  // The head's start tag, in any case, with or without attributes ("<header" is no head).
+  std::string lower(html);
+  std::ranges::transform(lower, lower.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  std::size_t at = 0;
+  while ((at = lower.find("<head", at)) != std::string::npos) {
+    const char next = at + 5 < lower.size() ? lower[at + 5] : '\0';
+    if (next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '\r') break;
+    at += 5;
+  }
+  const std::size_t open_end = at == std::string::npos ? at : lower.find('>', at);
+  if (open_end == std::string::npos) return fail("The page's entry document has no head");
+  std::string document(html.substr(0, open_end + 1));
+  document += R"(<meta http-equiv="Content-Security-Policy" content=")";
+  document += attribute_text(policy);
+  document += "\">";
+  document += html.substr(open_end + 1);
+  return document;
 }
 
 }  // namespace vitaloom

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.hpp"
+
 namespace vitaloom {
 
 // Where the page's build names the update host (see the README's build settings): an
@@ -21,5 +23,11 @@ std::optional<std::string> parse_update_origin(std::string_view text, bool allow
 // itself and the update host; no plugins, frames, form submissions or base changes. Inline
 // styles stay allowed: the interface's components position popovers and panels with them.
 std::string content_security_policy(const std::optional<std::string>& update_origin);
+
+// The page's entry document with `policy` as its first element, a
+// `<meta http-equiv="Content-Security-Policy">` at the top of its head: for an entry
+// document handed to the engine from memory, which comes with no response headers. Fails
+// when `html` has no head.
+Result<std::string> with_policy_element(std::string_view html, std::string_view policy);
 
 }  // namespace vitaloom

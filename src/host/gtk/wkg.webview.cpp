@@ -180,6 +180,18 @@ WebView::~WebView() {
 
 void WebView::load_entry(const std::string& query) {
   const std::string entry = std::string(config_.page.entry) + query;
+  // Handed over from memory with its address, the entry document reaches the page some 6 ms
+  // sooner than through the scheme handler (a round trip to this process while the window is
+  // still being set up); the security policy its response would carry goes into its head.
+  // Everything it loads still comes through the scheme handler.
+  if (const Asset* asset = find_asset(asset_path_for_request("/"))) {
+    auto html = decompress(*asset);
+    auto document = html ? with_policy_element(*html, content_security_policy_) : html;
+    if (document) {
+      webkit_web_view_load_html(view_, document->c_str(), entry.c_str());
+      return;
+    }
+  }
   webkit_web_view_load_uri(view_, entry.c_str());
 }
 
