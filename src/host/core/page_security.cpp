@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/markup.hpp"
+
 namespace vitaloom {
 
 namespace {
@@ -13,30 +15,6 @@ constexpr std::string_view http_prefix = "http://";
 bool is_host_character(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return std::isalnum(byte) != 0 || c == '-' || c == '.';
-}
-
-std::string attribute_text(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 }  // namespace
@@ -111,7 +89,7 @@ Result<std::string> with_policy_element(std::string_view html, std::string_view 
   if (open_end == std::string::npos) return fail("The page's entry document has no head");
   std::string document(html.substr(0, open_end + 1));
   document += R"(<meta http-equiv="Content-Security-Policy" content=")";
-  document += attribute_text(policy);
+  document += markup_escaped(policy);
   document += "\">";
   document += html.substr(open_end + 1);
   return document;

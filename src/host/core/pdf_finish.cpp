@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "core/file_commands.hpp"
+#include "core/markup.hpp"
 #include "core/pdf_fonts.hpp"
 #include "core/pdf_images.hpp"
 
@@ -177,29 +178,6 @@ std::string hex_of(unsigned long value, std::size_t width) {
 
 // ---- the document ----------------------------------------------------------------------
 
-std::string xml_escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string xmp_packet(const PdfFinishing& finishing, const std::string& producer) {
   std::string xmp =
       "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -211,21 +189,22 @@ std::string xmp_packet(const PdfFinishing& finishing, const std::string& produce
       "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
       "   <dc:format>application/pdf</dc:format>\n";
   if (!finishing.title.empty()) {
-    xmp += "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xml_escaped(finishing.title) +
-           "</rdf:li></rdf:Alt></dc:title>\n";
+    xmp += "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+           markup_escaped(finishing.title) + "</rdf:li></rdf:Alt></dc:title>\n";
   }
   if (!finishing.author.empty()) {
-    xmp += "   <dc:creator><rdf:Seq><rdf:li>" + xml_escaped(finishing.author) +
+    xmp += "   <dc:creator><rdf:Seq><rdf:li>" + markup_escaped(finishing.author) +
            "</rdf:li></rdf:Seq></dc:creator>\n";
   }
   if (!finishing.language.empty()) {
-    xmp += "   <dc:language><rdf:Bag><rdf:li>" + xml_escaped(finishing.language) +
+    xmp += "   <dc:language><rdf:Bag><rdf:li>" + markup_escaped(finishing.language) +
            "</rdf:li></rdf:Bag></dc:language>\n";
   }
   if (!finishing.creator.empty()) {
-    xmp += "   <xmp:CreatorTool>" + xml_escaped(finishing.creator) + "</xmp:CreatorTool>\n";
+    xmp += "   <xmp:CreatorTool>" + markup_escaped(finishing.creator) + "</xmp:CreatorTool>\n";
   }
-  if (!producer.empty()) xmp += "   <pdf:Producer>" + xml_escaped(producer) + "</pdf:Producer>\n";
+  if (!producer.empty())
+    xmp += "   <pdf:Producer>" + markup_escaped(producer) + "</pdf:Producer>\n";
   xmp +=
       "  </rdf:Description>\n"
       " </rdf:RDF>\n"
