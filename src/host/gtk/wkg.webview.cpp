@@ -180,10 +180,10 @@ WebView::~WebView() {
 
 void WebView::load_entry(const std::string& query) {
   const std::string entry = std::string(config_.page.entry) + query;
-  // Handed over from memory with its address, the entry document reaches the page some 6 ms
-  // sooner than through the scheme handler (a round trip to this process while the window is
-  // still being set up); the security policy its response would carry goes into its head.
-  // Everything it loads still comes through the scheme handler.
+  // Handed over from memory with its address, the entry document starts the page some 20 ms
+  // sooner than a load through the scheme handler, which the engine asks for only once its
+  // navigation is under way; the security policy its response would carry goes into its
+  // head. Everything it loads still comes through the scheme handler.
   if (const Asset* asset = find_asset(asset_path_for_request("/"))) {
     auto html = decompress(*asset);
     auto document = html ? with_policy_element(*html, content_security_policy_) : html;
