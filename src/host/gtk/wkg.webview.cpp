@@ -180,10 +180,11 @@ WebView::~WebView() {
 
 void WebView::load_entry(const std::string& query) {
   const std::string entry = std::string(config_.page.entry) + query;
-  // Handed over from memory with its address, the entry document starts the page some 20 ms
-  // sooner than a load through the scheme handler, which the engine asks for only once its
-  // navigation is under way; the security policy its response would carry goes into its
-  // head. Everything it loads still comes through the scheme handler.
+  // Handed over from memory with its address, the entry document is in the page at once
+  // instead of some 10 ms into the navigation (a request to this process through the scheme
+  // handler), and the page's first frame comes 3-7 ms sooner; the security policy its
+  // response would carry goes into its head. Everything it loads still comes through the
+  // scheme handler.
   if (const Asset* asset = find_asset(asset_path_for_request("/"))) {
     auto html = decompress(*asset);
     auto document = html ? with_policy_element(*html, content_security_policy_) : html;
