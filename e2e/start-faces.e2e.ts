@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { templateCatalogue } from "../web/document/template-catalogue";
 import { hostInvoke, type RunningApp } from "./harness";
 import { templateFaceFonts } from "../web/render/page-faces";
+import startClassMerges from "../web/editor/ui/start-class-merges.json";
 import { callHook, doc, renderResume, sample, startRenderApp } from "./render-support";
 import { answerQuestion, choose, clickButton, questionShown, waitForShell } from "./shell-support";
 
@@ -90,7 +91,26 @@ function splitFaceCovers(code: number): Promise<boolean> {
   );
 }
 
-// Runs first: it needs the faces exactly as the start left them.
+// Like the faces, the start's class merges are made ahead (web/editor/ui/cn.ts): the table
+// must hold every class list the window merged until its first frame was shown.
+describe("the start's class merges", () => {
+  it("are all in the table made ahead", async () => {
+    let lists: string[] | null = null;
+    await app.browser.waitUntil(async () => {
+      lists = await app.browser.execute(() =>
+        (
+          window as unknown as { __vitaloomShell: { startClassLists(): string[] | null } }
+        ).__vitaloomShell.startClassLists(),
+      );
+      return lists !== null;
+    });
+    expect(lists!.length).toBeGreaterThan(0);
+    const missing = lists!.filter((classes) => !Object.hasOwn(startClassMerges.merges, classes));
+    expect(missing, "run node scripts/generate-start-class-merges.mjs and rebuild").toEqual([]);
+  });
+});
+
+// Runs first among the faces' tests: they need the faces exactly as the start left them.
 describe("the templates' faces", () => {
   it("are in once the start settled: no template shown afterwards loads a face", async () => {
     await settle();

@@ -7,6 +7,7 @@ import { startShellRequests } from "./editor/app-shell";
 import { showStoredColorScheme } from "./editor/color-scheme/color-scheme-provider";
 import { markStart } from "./editor/start-marks";
 import { readOtherTemplateFaces } from "./editor/startup-preload";
+import { finishStartMerges } from "./editor/ui/cn";
 import { isAutomation, isHost } from "./host/bridge";
 import "./page-fonts";
 import "./styles.css";
@@ -38,7 +39,12 @@ if (exportMode) {
       committed.disconnect();
       markStart("first-task-done");
       // Once that frame is shown.
-      requestAnimationFrame(() => setTimeout(() => void readOtherTemplateFaces(), 0));
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          finishStartMerges();
+          void readOtherTemplateFaces();
+        }, 0),
+      );
     });
     committed.observe(container, { childList: true });
     createRoot(container).render(

@@ -4,6 +4,7 @@
 
 import { flushSync } from "react-dom";
 import { shellProbe } from "../editor/shell-probe";
+import { startClassLists } from "../editor/ui/cn";
 import type { ToastInput } from "../editor/toast/toast-store";
 import type { TemplateId } from "../document/template-catalogue";
 
@@ -118,5 +119,7 @@ export function installShellHooks(): void {
       }),
     actionClicks,
     selectTheme: (theme: string) => timed(() => probe().selectTheme(theme)),
+    /** The class lists the start merged, once it is over (null before). */
+    startClassLists,
   };
 }
