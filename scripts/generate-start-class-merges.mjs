@@ -18,8 +18,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { twMerge } from "tailwind-merge";
-import { remote } from "webdriverio";
-import { sleep, startDriverDisplay } from "./bench/harness.mjs";
+import { sleep, startAppSession, startDriverDisplay } from "./bench/harness.mjs";
 
 const repoRoot = join(dirname(fileURLToPath(import.meta.url)), "..");
 const output = join(repoRoot, "web", "editor", "ui", "start-class-merges.json");
@@ -31,18 +30,7 @@ if (!existsSync(binary)) {
 
 async function startLists(port) {
   const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-merges-"));
-  const browser = await remote({
-    hostname: "127.0.0.1",
-    port,
-    logLevel: "error",
-    capabilities: {
-      "wdio:enforceWebDriverClassic": true,
-      "webkitgtk:browserOptions": {
-        binary: "/usr/bin/env",
-        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation"],
-      },
-    },
-  });
+  const browser = await startAppSession(port, binary, dataHome);
   try {
     for (let attempt = 0; attempt < 200; attempt++) {
       const lists = await browser.execute(() => {

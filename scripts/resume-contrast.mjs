@@ -20,8 +20,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { remote } from "webdriverio";
-import { startDriverDisplay } from "./bench/harness.mjs";
+import { startAppSession, startDriverDisplay } from "./bench/harness.mjs";
 
 const binary = resolve(process.env.VITALOOM_BINARY ?? "build/vitaloom");
 if (!existsSync(binary)) {
@@ -132,19 +131,7 @@ function measurePages() {
 async function main() {
   const port = await startDriverDisplay(children);
   const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-contrast-"));
-  const browser = await remote({
-    hostname: "127.0.0.1",
-    port,
-    logLevel: "error",
-    connectionRetryCount: 0,
-    capabilities: {
-      "wdio:enforceWebDriverClassic": true,
-      "webkitgtk:browserOptions": {
-        binary: "/usr/bin/env",
-        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation"],
-      },
-    },
-  });
+  const browser = await startAppSession(port, binary, dataHome);
   try {
     await browser.setTimeout({ script: 60_000 });
     const state = () =>

@@ -1,10 +1,12 @@
 /* global fetch, process, setTimeout */
 // What the benchmark and measuring scripts share: a private Xvfb display, WebKit's WebDriver
-// server, free ports, and the process tree with its memory read from /proc.
+// server, sessions of the application, free ports, and the process tree with its memory read
+// from /proc.
 
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import { createServer } from "node:net";
+import { remote } from "webdriverio";
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -133,4 +135,24 @@ export async function startDriverDisplay(children) {
   );
   await waitForDriver(port);
   return port;
+}
+
+/**
+ * A WebDriver session on the application `binary`, started under automation with its data
+ * (the profile) in `dataHome`.
+ */
+export function startAppSession(port, binary, dataHome) {
+  return remote({
+    hostname: "127.0.0.1",
+    port,
+    logLevel: "error",
+    connectionRetryCount: 0,
+    capabilities: {
+      "wdio:enforceWebDriverClassic": true,
+      "webkitgtk:browserOptions": {
+        binary: "/usr/bin/env",
+        args: [`XDG_DATA_HOME=${dataHome}`, binary, "--automation"],
+      },
+    },
+  });
 }
