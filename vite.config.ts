@@ -1,4 +1,5 @@
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
+import { dirname, join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
@@ -22,7 +23,7 @@ if (!makerUrl.startsWith("https://")) {
 }
 
 // The static font packages name a WOFF copy after each WOFF2 file. The engine reads WOFF2, so
-// only those are built into the program.
+// only those (or the TrueType copies below) are built into the program.
 function woff2Only(): Plugin {
   return {
     name: "vitaloom-woff2-only",
@@ -30,6 +31,29 @@ function woff2Only(): Plugin {
     transform(code, id) {
       if (!/[\\/]@fontsource[\\/].*\.css$/.test(id)) return null;
       return code.replace(/,\s*url\([^)]*\.woff\)\s*format\(["']woff["']\)/g, "");
+    },
+  };
+}
+// The interface's Latin faces at start come as TrueType copies of fontsource's WOFF2
+// (scripts/generate-start-faces.mjs writes them): the engine unpacks WOFF2 on the page's main
+// thread before the first layout can use a face. Each rule whose WOFF2 has a copy names the
+// copy instead.
+const startFaceDir = `${repoRoot}web/generated/start-faces`;
+function unpackedStartFaces(): Plugin {
+  return {
+    name: "vitaloom-unpacked-start-faces",
+    enforce: "pre",
+    transform(code, id) {
+      if (!/[\\/]@fontsource(-variable)?[\\/].*\.css$/.test(id)) return null;
+      return code.replace(
+        /url\(\.\/files\/([^)]+)\.woff2\) format\((["'])woff2(-variations)?\2\)/g,
+        (rule, name: string, quote: string, variations = "") => {
+          const copy = join(startFaceDir, `${name}.ttf`);
+          if (!existsSync(copy)) return rule;
+          const path = relative(dirname(id), copy).replaceAll("\\", "/");
+          return `url(${path}) format(${quote}truetype${variations}${quote})`;
+        },
+      );
     },
   };
 }
@@ -113,6 +137,7 @@ export default defineConfig({
   publicDir: "public",
   plugins: [
     woff2Only(),
+    unpackedStartFaces(),
     splitCjkFaces(),
     react(),
     tailwindcss(),

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { templateCatalogue } from "../web/document/template-catalogue";
 import { hostInvoke, type RunningApp } from "./harness";
+import { interfaceFonts } from "../web/editor/early-faces";
 import { templateFaceFonts } from "../web/render/page-faces";
 import startClassMerges from "../web/editor/ui/start-class-merges.json";
 import { callHook, doc, renderResume, sample, startRenderApp } from "./render-support";
@@ -90,6 +91,57 @@ function splitFaceCovers(code: number): Promise<boolean> {
     code,
   );
 }
+
+interface FaceRule {
+  family: string;
+  weight: string;
+  range: string;
+  src: string;
+}
+
+/** Every @font-face rule of the page's style sheets. */
+function faceRules(): Promise<FaceRule[]> {
+  return app.browser.execute(() =>
+    [...document.styleSheets].flatMap((sheet) =>
+      [...sheet.cssRules]
+        .filter((rule): rule is CSSFontFaceRule => rule instanceof CSSFontFaceRule)
+        .map((rule) => ({
+          family: rule.style.getPropertyValue("font-family").replace(/["']/g, ""),
+          weight: rule.style.getPropertyValue("font-weight"),
+          range: rule.style.getPropertyValue("unicode-range"),
+          src: rule.style.getPropertyValue("src"),
+        })),
+    ),
+  );
+}
+
+describe("the start's faces", () => {
+  it("come as TrueType: the engine unpacks no WOFF2 before the first layout", async () => {
+    const rules = await faceRules();
+    // The interface's Latin faces (their rule for Basic Latin) and the start-up CJK faces.
+    const coversLatin = (range: string) => /^U\+0+-(0*)ff\b/i.test(range.trim());
+    const startRules = [
+      ...interfaceFonts.map((font) => {
+        const [, weight, family] = /^(?:(\d+) )?16px "?([^"]+)"?$/.exec(font)!;
+        const found = rules.filter(
+          (rule) =>
+            rule.family === family &&
+            coversLatin(rule.range) &&
+            (weight === undefined || rule.weight === weight),
+        );
+        expect({ font, found: found.length }).toEqual({ font, found: 1 });
+        return found[0]!;
+      }),
+      ...rules.filter((rule) => rule.family === "Noto Sans SC"),
+    ];
+    expect(startRules.length).toBe(interfaceFonts.length + 2);
+    for (const rule of startRules) {
+      expect(rule.src, `${rule.family} ${rule.weight}`).toMatch(
+        /\.ttf"?\) format\("truetype(-variations)?"\)$/,
+      );
+    }
+  });
+});
 
 // Like the faces, the start's class merges are made ahead (web/editor/ui/cn.ts): the table
 // must hold every class list the window merged until its first frame was shown.

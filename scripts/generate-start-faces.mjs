@@ -1,4 +1,4 @@
-// Builds the start-up faces of Noto Sans SC into web/generated/: per weight one small WOFF2
+// Builds the start-up faces of Noto Sans SC into web/generated/: per weight one small face
 // holding exactly the characters the window shows at start, cut from the same fontsource
 // files the page declares (scripts/start-faces.py does the cutting and checks that every
 // glyph, metric and shaping result is the fontsource faces' own), and a style sheet declaring
@@ -17,6 +17,12 @@
 // Needs Python 3 with fontTools and Brotli (Debian: python3-fonttools, python3-brotli) and
 // HarfBuzz's hb-shape (libharfbuzz-bin); scripts/setup installs them. The output is rebuilt
 // only when its inputs change.
+//
+// The faces come as TrueType, not WOFF2: the engine unpacks WOFF2 (Brotli and the glyph
+// transform) on the page's main thread before the first layout can use a face, and the
+// program's asset table compresses every file anyway. For the same reason it unpacks the
+// fontsource WOFF2 of the interface's Latin faces (editor/early-faces.ts) into TrueType
+// copies beside them, which vite.config.ts puts in place of the WOFF2 in those rules.
 //
 // Beside them it writes the code point spans the start-up faces and the Latin face (Inter,
 // every weight) declare, which the page needs at start to tell which characters the split
@@ -46,6 +52,17 @@ const packageDir = join(repoRoot, "node_modules", "@fontsource", "noto-sans-sc")
 const weights = [400, 700];
 const latinDir = join(repoRoot, "node_modules", "@fontsource", "inter");
 const latinWeights = [200, 300, 400, 500, 600, 700, 800, 900];
+// The interface's Latin faces at start, as fontsource ships them.
+const unpackedFaces = [
+  ["@fontsource/inter", "inter-latin-400-normal.woff2"],
+  ["@fontsource/inter", "inter-latin-500-normal.woff2"],
+  ["@fontsource/inter", "inter-latin-700-normal.woff2"],
+  ["@fontsource-variable/geist", "geist-latin-wght-normal.woff2"],
+].map(([name, file]) => ({
+  packageJson: join(repoRoot, "node_modules", name, "package.json"),
+  source: join(repoRoot, "node_modules", name, "files", file),
+  out: join(faceDir, file.replace(/\.woff2$/, ".ttf")),
+}));
 
 const sampleFiles = ["resume.zh.json", "resume.en.json"].map((name) =>
   join(repoRoot, "web", "public", "resume", name),
@@ -108,7 +125,7 @@ function python() {
   return existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
 
-function runFaces(request) {
+function runFacesScript(request, what) {
   return new Promise((resolve, reject) => {
     const child = spawn(python(), [join(repoRoot, "scripts", "start-faces.py")], {
       stdio: ["pipe", "pipe", "pipe"],
@@ -120,7 +137,7 @@ function runFaces(request) {
     child.on("error", reject);
     child.on("close", (code) => {
       if (code === 0) resolve(JSON.parse(out));
-      else reject(new Error(`start-faces.py (weight ${request.weight}) failed:\n${err}`));
+      else reject(new Error(`start-faces.py (${what}) failed:\n${err}`));
     });
     child.stdin.end(JSON.stringify(request));
   });
@@ -177,6 +194,7 @@ async function main() {
     .update(readFileSync(fileURLToPath(import.meta.url)))
     .update(readFileSync(join(packageDir, "package.json")))
     .update(readFileSync(join(latinDir, "package.json")))
+    .update(unpackedFaces.map((face) => readFileSync(face.packageJson, "utf8")).join("\n"))
     .update(chars)
     .update(texts.join("\n"))
     .digest("hex");
@@ -188,6 +206,7 @@ async function main() {
     existsSync(cssFile) &&
     existsSync(spansFile) &&
     existsSync(keyFile) &&
+    unpackedFaces.every((face) => existsSync(face.out)) &&
     readFileSync(keyFile, "utf8") === key
   ) {
     return;
@@ -197,13 +216,20 @@ async function main() {
   const started = Date.now();
   const results = await Promise.all(
     weights.map((weight) =>
-      runFaces({
-        weight,
-        css: join(packageDir, `${weight}.css`),
-        chars,
-        texts,
-        out: join(faceDir, `noto-sans-sc-start-${weight}.woff2`),
-      }),
+      runFacesScript(
+        {
+          css: join(packageDir, `${weight}.css`),
+          chars,
+          texts,
+          out: join(faceDir, `noto-sans-sc-start-${weight}.ttf`),
+        },
+        `weight ${weight}`,
+      ),
+    ),
+  );
+  await Promise.all(
+    unpackedFaces.map((face) =>
+      runFacesScript({ unpack: face.source, out: face.out }, `unpacking ${face.source}`),
     ),
   );
   const rules = weights.map((weight, index) =>
@@ -213,7 +239,7 @@ async function main() {
       "  font-style: normal;",
       "  font-display: swap;",
       `  font-weight: ${weight};`,
-      `  src: url(./start-faces/noto-sans-sc-start-${weight}.woff2) format('woff2');`,
+      `  src: url(./start-faces/noto-sans-sc-start-${weight}.ttf) format('truetype');`,
       `  unicode-range: ${unicodeRange(results[index].chars)};`,
       "}",
     ].join("\n"),

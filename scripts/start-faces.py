@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Cuts one small WOFF2 per weight out of the Noto Sans SC faces of a fontsource style sheet.
+"""Cuts one small TrueType face per weight out of the Noto Sans SC faces of a fontsource style
+sheet, or unpacks one WOFF2 face into TrueType.
 
 The page declares Noto Sans SC as ~100 faces split by character ranges; a start-up document
 needs 20-odd of them per weight. This takes, for a given set of characters, the very glyphs
@@ -12,8 +13,15 @@ line of the given texts run by run exactly as the engine would split it between 
 
 Input (JSON on stdin):
   {"css": <style sheet of one weight>, "chars": <string>, "texts": [<string>, ...],
-   "out": <.woff2 path>}
+   "out": <.ttf path>}
 Output (JSON on stdout): {"chars": <the characters the face holds>, "bytes": <size>}
+
+The faces come as TrueType rather than WOFF2 because the engine unpacks WOFF2 (Brotli and the
+glyph transform) on the page's main thread before the first layout can use the face; the
+program's asset table compresses every file anyway.
+
+Unpacking: {"unpack": <.woff2 path>, "out": <.ttf path>} gives {"bytes": <size>}: the same
+face, tables and all, in TrueType form.
 """
 
 import json
@@ -132,8 +140,19 @@ def shape(path, lines, features, language):
     return shaped
 
 
+def unpack(request):
+    font = TTFont(request["unpack"], recalcTimestamp=False)
+    font.flavor = None
+    os.makedirs(os.path.dirname(os.path.abspath(request["out"])), exist_ok=True)
+    font.save(request["out"])
+    json.dump({"bytes": os.path.getsize(request["out"])}, sys.stdout)
+
+
 def main():
     request = json.load(sys.stdin)
+    if "unpack" in request:
+        unpack(request)
+        return
     faces = parse_faces(request["css"])
     wanted = sorted({ord(c) for c in request["chars"]})
 
@@ -197,7 +216,6 @@ def main():
             font.save(unpacked[path])
         check(merged, merged_ttf, originals, unpacked, source, request.get("texts", []))
 
-        merged.flavor = "woff2"
         os.makedirs(os.path.dirname(os.path.abspath(request["out"])), exist_ok=True)
         merged.save(request["out"])
 

@@ -21,7 +21,7 @@ SPEC = importlib.util.spec_from_file_location(
 start_faces = importlib.util.module_from_spec(SPEC)
 SPEC.loader.exec_module(start_faces)
 
-BUILT = os.path.join(ROOT, "web", "generated", "start-faces", "noto-sans-sc-start-400.woff2")
+BUILT = os.path.join(ROOT, "web", "generated", "start-faces", "noto-sans-sc-start-400.ttf")
 SHEET = os.path.join(ROOT, "node_modules", "@fontsource", "noto-sans-sc", "400.css")
 TEXTS = ["墨翟（墨子）", "战国初期思想家、工程师与组织者"]
 

@@ -14,6 +14,8 @@ import "@fontsource/jetbrains-mono/400.css";
 import "@fontsource/jetbrains-mono/500.css";
 import "@fontsource/jetbrains-mono/600.css";
 import "@fontsource/jetbrains-mono/700.css";
+// The face of the interface's headings (font-heading in styles.css).
+import "@fontsource-variable/geist";
 // The faces of Noto Sans SC split by character ranges come with their own style sheet, when
 // a document first needs them (split-cjk-faces.ts).
 // Noto Sans SC for the characters the window shows at start, from the same files in two
