@@ -4,7 +4,7 @@ import startClassMerges from "./start-class-merges.json";
 
 // tailwind-merge builds its class tables on its first call, some 5 ms in the engine at start,
 // and each class list it has not met costs a parse with cold code. The window's first frame
-// merges the same hundred-odd lists at every start, so their results come from a table made
+// merges the same two dozen lists at every start, so their results come from a table made
 // by tailwind-merge itself (scripts/generate-start-class-merges.mjs); the library sets up
 // after that frame, and every other list goes through it as before.
 const knownMerges: Readonly<Record<string, string>> = startClassMerges.merges;
