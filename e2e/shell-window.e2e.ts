@@ -126,6 +126,20 @@ describe("window buttons", () => {
       timeoutMsg: "the label did not change to 最大化",
     });
     expect((await hostInvoke(browser, "window.is_maximized")).value).toBe(false);
+    // Right after the window leaves its maximised state the window manager may still be
+    // answering that change and drop a new request (see resizeWindow): the press waits until
+    // the page's viewport keeps its size for a few checks in a row, as a person's would.
+    let last = "";
+    let steady = 0;
+    await browser.waitUntil(
+      async () => {
+        const viewport = await browser.execute(() => `${innerWidth}x${innerHeight}`);
+        steady = viewport === last ? steady + 1 : 0;
+        last = viewport;
+        return steady >= 3;
+      },
+      { timeout: 10_000, interval: 200, timeoutMsg: "the restored window never settled" },
+    );
     await browser.$("button[aria-label=最大化]").click();
     await browser.waitUntil(async () => (await label(browser)) === "还原", {
       timeoutMsg: "the label did not change back to 还原",
