@@ -25,6 +25,7 @@ import {
   questionShown,
   shellState,
   waitForShell,
+  waitUntilSteady,
 } from "./shell-support";
 
 let app: RunningApp;
@@ -80,19 +81,13 @@ function pageView(browser: Browser): Promise<PageView> {
 }
 
 /** Waits until the preview's sheet count has held still for a few frames. */
-async function settledSheets(browser: Browser): Promise<number> {
-  let last = -1;
-  let steady = 0;
-  await browser.waitUntil(
-    async () => {
-      const { sheets } = await pageView(browser);
-      steady = sheets === last && sheets > 0 ? steady + 1 : 0;
-      last = sheets;
-      return steady >= 3;
-    },
-    { timeout: 10_000, interval: 150, timeoutMsg: "the preview never settled" },
+function settledSheets(browser: Browser): Promise<number> {
+  return waitUntilSteady(
+    browser,
+    async () => (await pageView(browser)).sheets,
+    "the preview never settled",
+    { interval: 150, usable: (sheets) => sheets > 0 },
   );
-  return last;
 }
 
 /** The notification texts on screen. */

@@ -3,6 +3,7 @@
 
 import type { Browser } from "./harness";
 import { hostInvoke, type RunningApp } from "./harness";
+import { waitUntilSteady } from "./shell-support";
 
 export interface LayoutProblems {
   /** Pairs of visible controls whose boxes overlap. */
@@ -43,18 +44,13 @@ export async function resizeWindow(app: RunningApp, width: number, height: numbe
     throw new Error(`the window never became ${width} × ${height} (${viewport.join(" × ")})`);
   // Let the split and the container queries settle: the left panel keeps its width for a
   // few checks in a row.
-  let last = -1;
-  let steady = 0;
-  await browser.waitUntil(
-    async () => {
-      const panel = await browser.execute(
+  await waitUntilSteady(
+    browser,
+    () =>
+      browser.execute(
         () => document.querySelector(".resume-editor-controls")?.getBoundingClientRect().width ?? 0,
-      );
-      steady = panel === last ? steady + 1 : 0;
-      last = panel;
-      return steady >= 3;
-    },
-    { timeout: 10_000, interval: 200, timeoutMsg: "the layout never settled" },
+      ),
+    "the layout never settled",
   );
   return viewport;
 }

@@ -125,3 +125,30 @@ export async function questionShown(
     `[data-question="${kind}"]`,
   );
 }
+
+/**
+ * Waits until `read` gives the same value (one `usable` accepts) for three checks in a row,
+ * `interval` ms apart, and resolves with that value: a layout or a window that has settled.
+ */
+export async function waitUntilSteady<T>(
+  browser: Browser,
+  read: () => Promise<T>,
+  message: string,
+  {
+    interval = 200,
+    usable = () => true,
+  }: { interval?: number; usable?: (value: T) => boolean } = {},
+): Promise<T> {
+  let last: T | undefined;
+  let steady = 0;
+  await browser.waitUntil(
+    async () => {
+      const value = await read();
+      steady = value === last && usable(value) ? steady + 1 : 0;
+      last = value;
+      return steady >= 3;
+    },
+    { timeout: 10_000, interval, timeoutMsg: message },
+  );
+  return last as T;
+}

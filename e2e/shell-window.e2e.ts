@@ -3,7 +3,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
 import { hostInvoke, startApp, type Browser, type RunningApp } from "./harness";
-import { waitForShell } from "./shell-support";
+import { waitForShell, waitUntilSteady } from "./shell-support";
 
 // One profile folder for several runs, so local storage outlives a restart.
 const dataHome = mkdtempSync(join(tmpdir(), "vitaloom-shell-profile-"));
@@ -129,16 +129,10 @@ describe("window buttons", () => {
     // Right after the window leaves its maximised state the window manager may still be
     // answering that change and drop a new request (see resizeWindow): the press waits until
     // the page's viewport keeps its size for a few checks in a row, as a person's would.
-    let last = "";
-    let steady = 0;
-    await browser.waitUntil(
-      async () => {
-        const viewport = await browser.execute(() => `${innerWidth}x${innerHeight}`);
-        steady = viewport === last ? steady + 1 : 0;
-        last = viewport;
-        return steady >= 3;
-      },
-      { timeout: 10_000, interval: 200, timeoutMsg: "the restored window never settled" },
+    await waitUntilSteady(
+      browser,
+      () => browser.execute(() => `${innerWidth}x${innerHeight}`),
+      "the restored window never settled",
     );
     await browser.$("button[aria-label=最大化]").click();
     await browser.waitUntil(async () => (await label(browser)) === "还原", {
